@@ -1,0 +1,26 @@
+# Shared compile settings for every Velora target.
+add_library(velora_options INTERFACE)
+target_compile_options(velora_options INTERFACE -Wall -Wextra -Werror)
+if(VELORA_SANITIZE)
+  target_compile_options(velora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(velora_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# velora_library(name SOURCES ... DEPS ...): one library target per folder of src/.
+function(velora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC velora_options ${ARG_DEPS})
+endfunction()
+
+# velora_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+include(GoogleTest)
+function(velora_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velora_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE VELORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()

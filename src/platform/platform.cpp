@@ -1,0 +1,3 @@
+// The ports are interfaces; this unit gives the library target a body.
+#include "platform/keyboard_layout.hpp"
+#include "platform/system_hot_keys.hpp"

@@ -1,0 +1,73 @@
+#include "support/manual_main_queue.hpp"
+
+#include <algorithm>
+#include <future>
+
+namespace velora {
+
+ManualMainQueue::ManualMainQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void ManualMainQueue::post(std::function<void()> fn) {
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back(std::move(fn));
+    }
+    arrived_.notify_all();
+}
+
+void ManualMainQueue::runSync(std::function<void()> fn) {
+    if (isMainThread()) {
+        fn();
+        return;
+    }
+    std::promise<void> finished;
+    auto done = finished.get_future();
+    post([&] {
+        fn();
+        finished.set_value();
+    });
+    done.wait();
+}
+
+bool ManualMainQueue::runOne(std::unique_lock<std::mutex>& lock) {
+    if (work_.empty()) return false;
+    auto fn = std::move(work_.front());
+    work_.pop_front();
+    lock.unlock();
+    fn();
+    lock.lock();
+    return true;
+}
+
+std::size_t ManualMainQueue::drain() {
+    std::size_t count = 0;
+    std::unique_lock lock(mutex_);
+    while (runOne(lock)) ++count;
+    return count;
+}
+
+bool ManualMainQueue::drainUntil(const std::function<bool()>& done,
+                                 std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (runOne(lock)) {
+        }
+        lock.unlock();
+        const bool reached = done();
+        lock.lock();
+        if (reached) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // `done` may turn true on another thread without posting anything: look again soon.
+        const auto nextLook = std::min(deadline, std::chrono::steady_clock::now() +
+                                                     std::chrono::milliseconds(1));
+        arrived_.wait_until(lock, nextLook, [&] { return !work_.empty(); });
+    }
+}
+
+std::size_t ManualMainQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return work_.size();
+}
+
+}  // namespace velora

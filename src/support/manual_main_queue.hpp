@@ -1,0 +1,45 @@
+#pragma once
+
+// Thread-safety: post and runSync from any thread; drain, drainFor and the destructor on the
+// thread that created the queue, which plays the main thread.
+//
+// A main queue for tests and command-line tools: nothing runs until the owner drains it,
+// so "delivered later on the main thread" is deterministic.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "support/main_queue.hpp"
+
+namespace velora {
+
+class ManualMainQueue final : public MainQueue {
+public:
+    ManualMainQueue();
+
+    void post(std::function<void()> fn) override;
+    void runSync(std::function<void()> fn) override;
+
+    // Runs everything posted, including what the work posts in turn; answers how many ran.
+    std::size_t drain();
+
+    // Keeps running work as it arrives (from other threads too) until `done` answers true
+    // or the time is up; answers whether `done` was reached.
+    bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+    [[nodiscard]] std::size_t pending() const;
+    [[nodiscard]] bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+private:
+    bool runOne(std::unique_lock<std::mutex>& lock);
+
+    std::thread::id mainThread_;
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::function<void()>> work_;
+};
+
+}  // namespace velora
