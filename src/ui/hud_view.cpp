@@ -1,0 +1,59 @@
+#include "ui/hud_view.hpp"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace velora {
+namespace {
+
+QLabel* makeLine(const QString& text, bool bold, const char* name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+HUDView::HUDView(const Builder& builder, QWidget* parent) : QWidget(parent) {
+    setFixedSize(panelSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QPalette dark = palette();
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    setPalette(dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(builder(), 0, Qt::AlignCenter);
+}
+
+void HUDView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    // The radius is capped at half the height, so the short sides are fully round.
+    const double radius = std::min(cornerRadius, height() / 2.0);
+    plate.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(plate, QColor::fromRgbF(plateGrey, plateGrey, plateGrey));
+}
+
+QWidget* makeAnnouncementContent(bool isEnabled) {
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    lines->addWidget(makeLine(QObject::tr("Velora"), false, "hudTitle"));
+    lines->addWidget(makeLine(isEnabled ? QObject::tr("Activated") : QObject::tr("Deactivated"),
+                              true, "hudState"));
+    return content;
+}
+
+}  // namespace velora

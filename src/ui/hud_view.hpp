@@ -1,0 +1,30 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QWidget>
+#include <functional>
+
+namespace velora {
+
+// The heads-up panel's face: a 200 × 100 dark rounded plate with the built content centred
+// on it, always drawn in the dark scheme.
+class HUDView final : public QWidget {
+    Q_OBJECT
+  public:
+    using Builder = std::function<QWidget*()>;
+
+    static constexpr QSize panelSize{200, 100};
+    static constexpr double plateGrey = 0.2;
+    static constexpr double cornerRadius = 50;
+
+    explicit HUDView(const Builder& builder, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The announcement of the engine's state: "Velora" over "Activated" or "Deactivated".
+[[nodiscard]] QWidget* makeAnnouncementContent(bool isEnabled);
+
+}  // namespace velora
