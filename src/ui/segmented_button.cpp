@@ -1,0 +1,99 @@
+#include "ui/segmented_button.hpp"
+
+#include <QMouseEvent>
+#include <QtGlobal>
+#include <cmath>
+
+namespace velora {
+
+SegmentedButton::SegmentedButton(QWidget* parent)
+    : BackgroundControl(parent), layout_(new QHBoxLayout(this)), titleLabel_(new QLabel(this)) {
+    setObjectName("segmentedButton");
+    setCursor(Qt::PointingHandCursor);
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    layout_->setSpacing(0);
+    layout_->addWidget(titleLabel_);
+    applyConstraints();
+    // The label follows the title for as long as the button lives.
+    connect(this, &SegmentedButton::titleChanged, titleLabel_,
+            [label = titleLabel_](const std::optional<QString>& title) {
+                label->setText(title.value_or(QString()));
+            });
+}
+
+SegmentedButton* SegmentedButton::fromTemplate() {
+    auto* button = new SegmentedButton;
+    QFont font = button->titleLabel()->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    button->titleLabel()->setFont(font);
+    QPalette palette = button->titleLabel()->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    button->titleLabel()->setPalette(palette);
+    button->setCornerRadius(5);
+    button->setTopInset(4);
+    button->setBottomInset(4);
+    button->setLeadingInset(14);
+    button->setTrailingInset(14);
+    button->setFixedWidth(96);
+    button->setWidthDetermination(fixed);
+    return button;
+}
+
+void SegmentedButton::setTitle(std::optional<QString> title) {
+    title_ = std::move(title);
+    emit titleChanged(title_);
+}
+
+void SegmentedButton::setWidthDetermination(int value) {
+    if (value != followsTitle && value != fixed) qFatal("Invalid value for widthDetermination");
+    widthDetermination_ = value;
+    applyConstraints();
+}
+
+void SegmentedButton::setTopInset(double value) {
+    topInset_ = value;
+    applyConstraints();
+}
+void SegmentedButton::setTrailingInset(double value) {
+    trailingInset_ = value;
+    applyConstraints();
+}
+void SegmentedButton::setBottomInset(double value) {
+    bottomInset_ = value;
+    applyConstraints();
+}
+void SegmentedButton::setLeadingInset(double value) {
+    leadingInset_ = value;
+    applyConstraints();
+}
+void SegmentedButton::setFixedWidth(double value) {
+    fixedWidth_ = value;
+    applyConstraints();
+}
+
+void SegmentedButton::applyConstraints() {
+    const auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+    const bool fixedMode = widthDetermination_ == fixed;
+    // In fixed mode the leading and trailing insets are inactive and the width is fixed.
+    layout_->setContentsMargins(fixedMode ? 0 : px(leadingInset_), px(topInset_),
+                                fixedMode ? 0 : px(trailingInset_), px(bottomInset_));
+    if (fixedMode) {
+        QWidget::setFixedWidth(px(fixedWidth_));
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    updateGeometry();
+}
+
+void SegmentedButton::performClick() {
+    sendAction();
+}
+
+void SegmentedButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        performClick();
+}
+
+}  // namespace velora
