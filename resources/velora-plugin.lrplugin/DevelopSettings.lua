@@ -1,0 +1,277 @@
+--[[
+DevelopSettings.lua: slider changes sent where Velora finds no slider on screen.
+
+developSetting comes from the Library module (and is honoured in any module): in the Develop
+module it moves the develop control of the photo being edited; anywhere else it changes the
+develop settings of every selected photo. maskSlider moves the selected mask's local adjustment.
+
+Items: name (the slider's title), amount, direction ("forward" or "backward"), optional change
+(a factor, 1 when absent) and, for Temperature, alternate_amount (the step of the offset
+temperature used by photos that are not raw). The move is amount x change, kept within the
+setting's range.
+]]
+
+local Sdk = require("Sdk")
+local Url = require("Url")
+local Photos = require("Photos")
+
+local DevelopSettings = {}
+
+--[[
+Per slider title: the key in a photo's develop settings (`setting`, and `offset` for photos that
+are not raw), the Develop module control (`control`) and the local adjustment of a mask (`mask`).
+Titles Velora sends only for these thirteen basic sliders.
+]]
+local sliders = {
+	Temperature = {
+		setting = "Temperature",
+		offset = "IncrementalTemperature",
+		control = "Temperature",
+		mask = "local_Temperature",
+	},
+	Tint = { setting = "Tint", offset = "IncrementalTint", control = "Tint", mask = "local_Tint" },
+	Exposure = { setting = "Exposure2012", control = "Exposure", mask = "local_Exposure" },
+	Contrast = { setting = "Contrast2012", control = "Contrast", mask = "local_Contrast" },
+	Highlights = { setting = "Highlights2012", control = "Highlights", mask = "local_Highlights" },
+	Shadows = { setting = "Shadows2012", control = "Shadows", mask = "local_Shadows" },
+	Whites = { setting = "Whites2012", control = "Whites", mask = "local_Whites" },
+	Blacks = { setting = "Blacks2012", control = "Blacks", mask = "local_Blacks" },
+	Texture = { setting = "Texture", control = "Texture", mask = "local_Texture" },
+	Clarity = { setting = "Clarity2012", control = "Clarity", mask = "local_Clarity" },
+	Dehaze = { setting = "Dehaze", control = "Dehaze", mask = "local_Dehaze" },
+	-- Lightroom has no local Vibrance.
+	Vibrance = { setting = "Vibrance", control = "Vibrance" },
+	Saturation = { setting = "Saturation", control = "Saturation", mask = "local_Saturation" },
+}
+
+DevelopSettings.sliders = sliders
+
+-- Ranges of develop settings; used for photo settings, and when Lightroom cannot report one.
+local ranges = {
+	Temperature = { 2000, 50000 },
+	IncrementalTemperature = { -100, 100 },
+	Tint = { -150, 150 },
+	IncrementalTint = { -100, 100 },
+	Exposure2012 = { -5, 5 },
+	Exposure = { -5, 5 },
+	local_Exposure = { -4, 4 },
+}
+local defaultRange = { -100, 100 }
+
+local function rangeOf(key)
+	local range = ranges[key] or defaultRange
+	return range[1], range[2]
+end
+
+local function clamp(value, minimum, maximum)
+	return math.max(minimum, math.min(maximum, value))
+end
+
+local function itemValue(items, name)
+	local item = Url.item(items, name)
+	return item and item.value
+end
+
+local function optionalNumber(items, name)
+	local text = itemValue(items, name)
+	if text == nil then
+		return true, nil
+	end
+	local value = Url.number(text)
+	return value ~= nil, value
+end
+
+--[[
+Reads the items into { title, slider, amount, sign, change, alternate }, or nil and a reason.
+]]
+function DevelopSettings.parse(items)
+	local title = itemValue(items, "name")
+	local slider = title and sliders[title]
+	if slider == nil then
+		return nil, "unknown slider " .. tostring(title)
+	end
+	local amount = Url.number(itemValue(items, "amount"))
+	if amount == nil or amount < 0 then
+		return nil, "bad amount " .. tostring(itemValue(items, "amount"))
+	end
+	local signs = { forward = 1, backward = -1 }
+	local sign = signs[itemValue(items, "direction")]
+	if sign == nil then
+		return nil, "bad direction " .. tostring(itemValue(items, "direction"))
+	end
+	local changeOk, change = optionalNumber(items, "change")
+	local alternateOk, alternate = optionalNumber(items, "alternate_amount")
+	if not changeOk or (change and change <= 0) or not alternateOk or (alternate and alternate < 0) then
+		return nil, "bad change or alternate_amount"
+	end
+	return {
+		title = title,
+		slider = slider,
+		amount = amount,
+		sign = sign,
+		change = change or 1,
+		alternate = alternate,
+	}
+end
+
+local function move(request, step)
+	return request.sign * step * request.change
+end
+
+--[[
+The settings key and signed move for one photo: raw photos move Temperature in Kelvin by amount,
+the others move the offset temperature by alternate_amount (Tint likewise, by amount).
+]]
+local function photoMove(request, raw)
+	local slider = request.slider
+	if raw or slider.offset == nil then
+		return slider.setting, move(request, request.amount)
+	end
+	if request.title == "Temperature" then
+		if request.alternate == nil then
+			return nil, "no alternate_amount for a photo that is not raw"
+		end
+		return slider.offset, move(request, request.alternate)
+	end
+	return slider.offset, move(request, request.amount)
+end
+
+local function photoChange(request, photo)
+	local key, delta = photoMove(request, Photos.isRaw(photo))
+	if key == nil then
+		return nil, delta
+	end
+	local settings = Sdk.developSettings(photo) or {}
+	local current = settings[key]
+	if current == nil and (key == "Temperature" or key == "Tint") then
+		return nil, "photo reports no " .. key
+	end
+	if current ~= nil and type(current) ~= "number" then
+		return nil, "photo reports no number for " .. key
+	end
+	return { photo = photo, key = key, value = clamp((current or 0) + delta, rangeOf(key)) }
+end
+
+local libraryCalls = { "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" }
+local photoCalls = { "getRawMetadata", "getDevelopSettings", "applyDevelopSettings" }
+
+-- Changes the develop settings of every selected photo, in one undo step.
+local function changePhotos(request)
+	local missing = Sdk.missing(libraryCalls)
+	local photos = missing == nil and Photos.targets() or {}
+	if #photos == 0 then
+		Sdk.log("developSetting: " .. (missing and ("Lightroom lacks " .. missing) or "no photo selected"))
+		return
+	end
+	missing = Sdk.missing(photoCalls, photos[1])
+	if missing then
+		Sdk.log("developSetting: Lightroom lacks " .. missing)
+		return
+	end
+	local changes = {}
+	for _, photo in ipairs(photos) do
+		local change, reason = photoChange(request, photo)
+		if change then
+			changes[#changes + 1] = change
+		else
+			Sdk.log("developSetting " .. request.title .. ": photo left alone, " .. reason)
+		end
+	end
+	if #changes == 0 then
+		return
+	end
+	local ok, reason = Sdk.withWriteAccess("Velora: " .. request.title, function()
+		for _, change in ipairs(changes) do
+			Sdk.applyDevelopSettings(change.photo, { [change.key] = change.value }, "Velora: " .. request.title)
+		end
+	end)
+	if not ok then
+		Sdk.warn("developSetting " .. request.title .. " not applied: " .. reason)
+	end
+end
+
+-- Moves a Develop module control (global or local) by delta within its range.
+local function moveControl(param, delta, fallbackKey)
+	local current = Sdk.developValue(param)
+	if type(current) ~= "number" then
+		return false, "Lightroom reports no value for " .. param
+	end
+	local minimum, maximum = Sdk.developRange(param)
+	if type(minimum) ~= "number" or type(maximum) ~= "number" then
+		minimum, maximum = rangeOf(fallbackKey or param)
+	end
+	Sdk.setDevelopValue(param, clamp(current + delta, minimum, maximum))
+	return true
+end
+
+-- In the Develop module: the control of the photo being edited.
+local function changeControl(request)
+	local missing = Sdk.missing({ "getValue", "setValue", "getTargetPhoto", "getRawMetadata" })
+	if missing then
+		Sdk.log("developSetting: Lightroom lacks " .. missing)
+		return
+	end
+	local photo = Sdk.activePhoto()
+	if photo == nil then
+		Sdk.log("developSetting: no photo in the Develop module")
+		return
+	end
+	local key, delta = photoMove(request, Photos.isRaw(photo))
+	if key == nil then
+		Sdk.log("developSetting " .. request.title .. ": " .. delta)
+		return
+	end
+	local ok, reason = moveControl(request.slider.control, delta, key)
+	if not ok then
+		Sdk.log("developSetting " .. request.title .. ": " .. reason)
+	end
+end
+
+function DevelopSettings.developSetting(command)
+	local request, reason = DevelopSettings.parse(command.items)
+	if request == nil then
+		Sdk.log("developSetting ignored: " .. reason)
+		return
+	end
+	if Sdk.currentModule() == "develop" then
+		changeControl(request)
+	else
+		changePhotos(request)
+	end
+end
+
+--[[
+The selected mask's local adjustment. Local Temperature and Tint are offsets like those of photos
+that are not raw, so Temperature moves by alternate_amount when Velora sends one.
+]]
+function DevelopSettings.maskSlider(command)
+	local request, reason = DevelopSettings.parse(command.items)
+	if request == nil then
+		Sdk.log("maskSlider ignored: " .. reason)
+		return
+	end
+	local param = request.slider.mask
+	if param == nil then
+		Sdk.log("maskSlider: masks have no " .. request.title)
+		return
+	end
+	local missing = Sdk.missing({ "getCurrentModuleName", "getSelectedMask", "getValue", "setValue" })
+	if missing then
+		Sdk.log("maskSlider: Lightroom lacks " .. missing)
+		return
+	end
+	if Sdk.currentModule() ~= "develop" or Sdk.selectedMask() == nil then
+		Sdk.log("maskSlider: no mask selected in the Develop module")
+		return
+	end
+	local step = request.amount
+	if request.title == "Temperature" and request.alternate then
+		step = request.alternate
+	end
+	local ok, failure = moveControl(param, move(request, step))
+	if not ok then
+		Sdk.log("maskSlider " .. request.title .. ": " .. failure)
+	end
+end
+
+return DevelopSettings

@@ -1,0 +1,96 @@
+--[[
+Presets.lua: the developPresets command.
+
+Without items it lists every develop preset and answers Velora with
+velora:developPresets?<folder>=<preset>&..., opened in the background by macOS. With one item
+<folder>=<preset> it applies that preset to the photos the command targets (see Photos.lua).
+]]
+
+local Sdk = require("Sdk")
+local Answer = require("Answer")
+local Photos = require("Photos")
+
+local Presets = {}
+
+local function answerList()
+	local missing = Sdk.missing({ "developPresetFolders", "execute" })
+	if missing then
+		Sdk.log("developPresets: Lightroom lacks " .. missing)
+		return
+	end
+	local folders = {}
+	for _, folder in ipairs(Sdk.presetFolders()) do
+		local names = {}
+		for _, preset in ipairs(folder.presets) do
+			names[#names + 1] = preset.name
+		end
+		folders[#folders + 1] = { name = folder.name, presets = names }
+	end
+	local url, dropped = Answer.url(folders)
+	if dropped > 0 then
+		Sdk.warn("developPresets: answer too long, " .. dropped .. " presets left out")
+	end
+	local status = Sdk.execute(Answer.openInBackground(url))
+	if status ~= 0 then
+		Sdk.warn("developPresets: opening the answer failed with status " .. tostring(status))
+	end
+end
+
+-- The preset named `name` in the first folder named `folderName` that holds one.
+local function findPreset(folderName, name)
+	for _, folder in ipairs(Sdk.presetFolders()) do
+		if folder.name == folderName then
+			for _, preset in ipairs(folder.presets) do
+				if preset.name == name then
+					return preset.preset
+				end
+			end
+		end
+	end
+	return nil
+end
+
+local function applyPreset(folderName, name)
+	local label = folderName .. " / " .. name
+	local missing = Sdk.missing({ "developPresetFolders", "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" })
+	if missing then
+		Sdk.log("developPresets: Lightroom lacks " .. missing)
+		return
+	end
+	local preset = findPreset(folderName, name)
+	if preset == nil then
+		Sdk.log("developPresets: no preset " .. label)
+		return
+	end
+	local photos = Photos.targets()
+	if #photos == 0 then
+		Sdk.log("developPresets: no photo selected for " .. label)
+		return
+	end
+	missing = Sdk.missing({ "applyDevelopPreset" }, photos[1])
+	if missing then
+		Sdk.log("developPresets: Lightroom lacks " .. missing)
+		return
+	end
+	local ok, reason = Sdk.withWriteAccess("Velora: " .. name, function()
+		for _, photo in ipairs(photos) do
+			Sdk.applyDevelopPreset(photo, preset)
+		end
+	end)
+	if not ok then
+		Sdk.warn("developPresets: " .. label .. " not applied: " .. reason)
+	end
+end
+
+function Presets.developPresets(command)
+	local items = command.items
+	if #items == 0 then
+		answerList()
+	elseif #items == 1 and items[1].value ~= nil then
+		applyPreset(items[1].name, items[1].value)
+	else
+		Sdk.log("developPresets ignored: expected no item or one folder=preset item")
+	end
+end
+
+return Presets

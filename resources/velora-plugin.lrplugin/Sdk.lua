@@ -1,0 +1,294 @@
+--[[
+Sdk.lua: the only place that talks to Lightroom's SDK.
+
+Every namespace is imported here and every SDK function or method is called from here, so a name
+or a calling convention that turns out wrong in some Lightroom version is corrected in one place.
+docs/plugin.md lists what each call is used for and which ones still need checking in Lightroom.
+
+Older Lightroom versions lack some calls. `Sdk.missing(names, photo)` tells a handler, before it
+changes anything, which of the calls it needs is absent; the wrappers below also return nil
+instead of failing when their call is absent, so a forgotten check never raises.
+]]
+
+local Sdk = {}
+
+local namespaces = {}
+
+local function namespace(name)
+	local found = namespaces[name]
+	if found == nil then
+		found = import(name)
+		namespaces[name] = found
+	end
+	return found
+end
+
+-- Where each call lives: a function of a namespace, or a method of the catalog or of a photo.
+local calls = {
+	getCurrentModuleName = { namespace = "LrApplicationView" },
+	switchToModule = { namespace = "LrApplicationView" },
+	activeCatalog = { namespace = "LrApplication" },
+	developPresetFolders = { namespace = "LrApplication" },
+	getValue = { namespace = "LrDevelopController" },
+	setValue = { namespace = "LrDevelopController" },
+	getRange = { namespace = "LrDevelopController" },
+	getSelectedMask = { namespace = "LrDevelopController" },
+	selectTool = { namespace = "LrDevelopController" },
+	goToRemove = { namespace = "LrDevelopController" },
+	getRemovePanelPreferences = { namespace = "LrDevelopController" },
+	setRemovePanelPreferences = { namespace = "LrDevelopController" },
+	gotoNextVariation = { namespace = "LrDevelopController" },
+	gotoPreviousVariation = { namespace = "LrDevelopController" },
+	setEnhance = { namespace = "LrDevelopController" },
+	toggleEnhance = { namespace = "LrDevelopController" },
+	startAsyncTask = { namespace = "LrTasks" },
+	execute = { namespace = "LrTasks" },
+	message = { namespace = "LrDialogs" },
+	getTargetPhoto = { catalog = true },
+	getTargetPhotos = { catalog = true },
+	withWriteAccessDo = { catalog = true },
+	getRawMetadata = { photo = true },
+	getDevelopSettings = { photo = true },
+	applyDevelopSettings = { photo = true },
+	applyDevelopPreset = { photo = true },
+	quickDevelopCropAspect = { photo = true },
+}
+
+local function functionOf(object, name)
+	local found = object[name]
+	if type(found) == "function" then
+		return found
+	end
+	return nil
+end
+
+local function catalog()
+	local activeCatalog = functionOf(namespace("LrApplication"), "activeCatalog")
+	return activeCatalog and activeCatalog() or nil
+end
+
+-- The function behind a call name, or nil when this Lightroom lacks it.
+local function lookup(name, photo)
+	local where = calls[name]
+	if where.namespace then
+		return functionOf(namespace(where.namespace), name)
+	end
+	local object = where.catalog and catalog() or photo
+	return object and functionOf(object, name) or nil
+end
+
+local function describe(name)
+	local where = calls[name]
+	return (where.namespace or (where.catalog and "LrCatalog" or "LrPhoto")) .. "." .. name
+end
+
+-- The first of the named calls this Lightroom lacks ("LrDevelopController.goToRemove"), or nil.
+-- Photo methods are looked up on `photo` and skipped when no photo is given.
+function Sdk.missing(names, photo)
+	for _, name in ipairs(names) do
+		local where = calls[name]
+		local checkable = not where.photo or photo ~= nil
+		if checkable and lookup(name, photo) == nil then
+			return describe(name)
+		end
+	end
+	return nil
+end
+
+local function call(name, ...)
+	local found = lookup(name)
+	if found == nil then
+		return nil
+	end
+	return found(...)
+end
+
+local function callMethod(object, name, ...)
+	local found = object and functionOf(object, name)
+	if found == nil then
+		return nil
+	end
+	return found(object, ...)
+end
+
+-- Logging ------------------------------------------------------------------------------------
+
+local logger
+
+local function log(level, message)
+	if logger == nil then
+		logger = namespace("LrLogger")("VeloraPlugin")
+		logger:enable("logfile")
+	end
+	logger[level](logger, message)
+end
+
+function Sdk.log(message)
+	log("info", message)
+end
+
+function Sdk.warn(message)
+	log("warn", message)
+end
+
+-- Tasks --------------------------------------------------------------------------------------
+
+-- Starts fn as a Lightroom task; false when tasks cannot be started.
+function Sdk.startTask(name, fn)
+	local start = lookup("startAsyncTask")
+	if start == nil then
+		return false
+	end
+	start(fn, name)
+	return true
+end
+
+-- pcall that lets fn yield (Lua 5.1's own pcall cannot be yielded across).
+function Sdk.pcall(fn, ...)
+	local yieldSafe = functionOf(namespace("LrTasks"), "pcall") or pcall
+	return yieldSafe(fn, ...)
+end
+
+-- Runs a shell command from a task; returns its exit status, or nil when this is not possible.
+function Sdk.execute(command)
+	return call("execute", command)
+end
+
+function Sdk.showMessage(title, text)
+	return call("message", title, text, "info")
+end
+
+-- Modules and photos -------------------------------------------------------------------------
+
+-- "library", "develop", ... or nil when Lightroom cannot tell.
+function Sdk.currentModule()
+	return call("getCurrentModuleName")
+end
+
+function Sdk.switchToModule(name)
+	return call("switchToModule", name)
+end
+
+-- The active photo: nil when no photo is selected.
+function Sdk.activePhoto()
+	return callMethod(catalog(), "getTargetPhoto")
+end
+
+-- Every selected photo. Lightroom answers with the whole filmstrip when nothing is selected, so
+-- callers first make sure there is an active photo.
+function Sdk.selectedPhotos()
+	return callMethod(catalog(), "getTargetPhotos") or {}
+end
+
+function Sdk.metadata(photo, key)
+	return callMethod(photo, "getRawMetadata", key)
+end
+
+function Sdk.developSettings(photo)
+	return callMethod(photo, "getDevelopSettings")
+end
+
+function Sdk.applyDevelopSettings(photo, settings, historyName)
+	return callMethod(photo, "applyDevelopSettings", settings, historyName)
+end
+
+function Sdk.applyDevelopPreset(photo, preset)
+	return callMethod(photo, "applyDevelopPreset", preset)
+end
+
+-- aspect: "asshot", "original" or { w = 2, h = 3 }.
+function Sdk.cropAspect(photo, aspect)
+	return callMethod(photo, "quickDevelopCropAspect", aspect)
+end
+
+--[[
+Runs fn with write access to the catalog, waiting up to ten seconds for another writer.
+Returns true when fn ran, or false and a reason.
+]]
+function Sdk.withWriteAccess(actionName, fn)
+	local target = catalog()
+	if target == nil or functionOf(target, "withWriteAccessDo") == nil then
+		return false, "no write access call"
+	end
+	local ok, result = Sdk.pcall(function()
+		return target:withWriteAccessDo(actionName, fn, { timeout = 10 })
+	end)
+	if not ok then
+		return false, tostring(result)
+	end
+	if result == "aborted" then
+		return false, "write access timed out"
+	end
+	return true
+end
+
+-- Presets ------------------------------------------------------------------------------------
+
+-- { { name = "Folder", presets = { { name = "Preset", preset = <LrDevelopPreset> }, ... } }, ... }
+function Sdk.presetFolders()
+	local folders = {}
+	for _, folder in ipairs(call("developPresetFolders") or {}) do
+		local presets = {}
+		for _, preset in ipairs(callMethod(folder, "getDevelopPresets") or {}) do
+			presets[#presets + 1] = { name = callMethod(preset, "getName"), preset = preset }
+		end
+		folders[#folders + 1] = { name = callMethod(folder, "getName"), presets = presets }
+	end
+	return folders
+end
+
+-- Develop module -----------------------------------------------------------------------------
+
+function Sdk.developValue(param)
+	return call("getValue", param)
+end
+
+function Sdk.setDevelopValue(param, value)
+	return call("setValue", param, value)
+end
+
+-- min, max of a develop parameter, or nil.
+function Sdk.developRange(param)
+	return call("getRange", param)
+end
+
+-- The identifier of the selected mask, or nil when no mask is selected.
+function Sdk.selectedMask()
+	return call("getSelectedMask")
+end
+
+function Sdk.selectTool(tool)
+	return call("selectTool", tool)
+end
+
+-- Opens the Remove tool with a new-spot type: "heal_patchmatch" (Remove), "heal" or "clone".
+function Sdk.goToRemove(spotType)
+	return call("goToRemove", spotType)
+end
+
+function Sdk.removePreferences()
+	return call("getRemovePanelPreferences")
+end
+
+-- Changes the named Remove panel preferences, leaving the others as they are.
+function Sdk.setRemovePreferences(changes)
+	return call("setRemovePanelPreferences", changes)
+end
+
+function Sdk.nextVariation()
+	return call("gotoNextVariation")
+end
+
+function Sdk.previousVariation()
+	return call("gotoPreviousVariation")
+end
+
+-- Turns AI Denoise on for the current photo, with the newer call where it exists.
+function Sdk.enableDenoise()
+	if lookup("setEnhance") then
+		return call("setEnhance", "denoise", true)
+	end
+	return call("toggleEnhance", "denoise")
+end
+
+return Sdk

@@ -1,0 +1,226 @@
+--[[
+Tools.lua: the commands of Velora's plug-in command catalogue that are not slider changes.
+
+  aspectRatio?w=2&h=3, aspectRatio?asshot    crop aspect of the targeted photos
+  transform?uprightAuto (and the five others) Upright mode
+  remove?remove | heal | clone               open the Remove tool in that mode
+  remove?detectObjects | useAI               toggle that Remove option
+  remove?aiNextVariation | aiPreviousVariation  browse generative variations
+  edit?aiDenoise                             apply AI Denoise
+]]
+
+local Sdk = require("Sdk")
+local Url = require("Url")
+local Photos = require("Photos")
+
+local Tools = {}
+
+local function single(command)
+	local items = command.items
+	if #items == 1 and items[1].value == nil then
+		return items[1].name
+	end
+	return nil
+end
+
+local function inDevelop(label, switch)
+	if Sdk.currentModule() == "develop" then
+		return true
+	end
+	if switch and Sdk.missing({ "switchToModule" }) == nil then
+		Sdk.switchToModule("develop")
+		if Sdk.currentModule() == "develop" then
+			return true
+		end
+	end
+	Sdk.log(label .. ": only in the Develop module")
+	return false
+end
+
+local function lacks(label, names)
+	local missing = Sdk.missing(names)
+	if missing then
+		Sdk.log(label .. ": Lightroom lacks " .. missing)
+	end
+	return missing ~= nil
+end
+
+-- aspectRatio ---------------------------------------------------------------------------------
+
+local function aspectOf(items)
+	if #items == 1 and items[1].name == "asshot" and items[1].value == nil then
+		return "asshot"
+	end
+	local wItem, hItem = Url.item(items, "w"), Url.item(items, "h")
+	local w = wItem and Url.number(wItem.value)
+	local h = hItem and Url.number(hItem.value)
+	if w and h and w > 0 and h > 0 then
+		return { w = w, h = h }
+	end
+	return nil
+end
+
+function Tools.aspectRatio(command)
+	local aspect = aspectOf(command.items)
+	if aspect == nil then
+		Sdk.log("aspectRatio ignored: expected w and h, or asshot")
+		return
+	end
+	if lacks("aspectRatio", { "getTargetPhoto", "getTargetPhotos" }) then
+		return
+	end
+	local photos = Photos.targets()
+	if #photos == 0 then
+		Sdk.log("aspectRatio: no photo selected")
+		return
+	end
+	local missing = Sdk.missing({ "quickDevelopCropAspect" }, photos[1])
+	if missing then
+		Sdk.log("aspectRatio: Lightroom lacks " .. missing)
+		return
+	end
+	for _, photo in ipairs(photos) do
+		Sdk.cropAspect(photo, aspect)
+	end
+end
+
+-- transform -----------------------------------------------------------------------------------
+
+-- Values of the PerspectiveUpright develop setting.
+local uprightModes = {
+	uprightOff = 0,
+	uprightAuto = 1,
+	uprightFull = 2,
+	uprightLevel = 3,
+	uprightVertical = 4,
+	uprightGuided = 5,
+}
+
+Tools.uprightModes = uprightModes
+
+local function uprightPhotos(mode)
+	if lacks("transform", { "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" }) then
+		return
+	end
+	local photos = Photos.targets()
+	if #photos == 0 then
+		Sdk.log("transform: no photo selected")
+		return
+	end
+	local missing = Sdk.missing({ "applyDevelopSettings" }, photos[1])
+	if missing then
+		Sdk.log("transform: Lightroom lacks " .. missing)
+		return
+	end
+	local ok, reason = Sdk.withWriteAccess("Velora: Upright", function()
+		for _, photo in ipairs(photos) do
+			Sdk.applyDevelopSettings(photo, { PerspectiveUpright = mode }, "Velora: Upright")
+		end
+	end)
+	if not ok then
+		Sdk.warn("transform not applied: " .. reason)
+	end
+end
+
+function Tools.transform(command)
+	local name = single(command)
+	local mode = name and uprightModes[name]
+	if mode == nil then
+		Sdk.log("transform ignored: unknown mode " .. tostring(name))
+		return
+	end
+	if Sdk.currentModule() ~= "develop" then
+		uprightPhotos(mode)
+		return
+	end
+	if lacks("transform", { "setValue" }) then
+		return
+	end
+	Sdk.setDevelopValue("PerspectiveUpright", mode)
+	-- Guided Upright needs guides drawn by the user: open its tool.
+	if name == "uprightGuided" and Sdk.missing({ "selectTool" }) == nil then
+		Sdk.selectTool("upright")
+	end
+end
+
+-- remove --------------------------------------------------------------------------------------
+
+-- The Remove tool's new-spot types.
+local spotTypes = { remove = "heal_patchmatch", heal = "heal", clone = "clone" }
+
+-- The Remove panel options that toggle.
+local options = { detectObjects = "detectObjects", useAI = "useGenerativeAI" }
+
+local function openRemoveTool(name)
+	if not inDevelop("remove " .. name, true) then
+		return
+	end
+	local spotType = spotTypes[name]
+	if Sdk.missing({ "goToRemove" }) == nil then
+		Sdk.goToRemove(spotType)
+	elseif not lacks("remove " .. name, { "selectTool" }) then
+		Sdk.selectTool("dust")
+	else
+		return
+	end
+	if Sdk.missing({ "setRemovePanelPreferences" }) == nil then
+		Sdk.setRemovePreferences({ newSpotType = spotType })
+	end
+end
+
+local function toggleOption(name)
+	local label = "remove " .. name
+	if not inDevelop(label, false) or lacks(label, { "getRemovePanelPreferences", "setRemovePanelPreferences" }) then
+		return
+	end
+	local key = options[name]
+	local preferences = Sdk.removePreferences()
+	if type(preferences) ~= "table" or type(preferences[key]) ~= "boolean" then
+		Sdk.log(label .. ": Lightroom reports no " .. key .. " (is the Remove tool open?)")
+		return
+	end
+	Sdk.setRemovePreferences({ [key] = not preferences[key] })
+end
+
+local function browseVariation(name)
+	local label = "remove " .. name
+	local calls = { aiNextVariation = "gotoNextVariation", aiPreviousVariation = "gotoPreviousVariation" }
+	if not inDevelop(label, false) or lacks(label, { calls[name] }) then
+		return
+	end
+	if name == "aiNextVariation" then
+		Sdk.nextVariation()
+	else
+		Sdk.previousVariation()
+	end
+end
+
+function Tools.remove(command)
+	local name = single(command)
+	if name and spotTypes[name] then
+		openRemoveTool(name)
+	elseif name and options[name] then
+		toggleOption(name)
+	elseif name == "aiNextVariation" or name == "aiPreviousVariation" then
+		browseVariation(name)
+	else
+		Sdk.log("remove ignored: unknown item " .. tostring(name))
+	end
+end
+
+-- edit ----------------------------------------------------------------------------------------
+
+function Tools.edit(command)
+	if single(command) ~= "aiDenoise" then
+		Sdk.log("edit ignored: unknown item " .. tostring(single(command)))
+		return
+	end
+	if Sdk.missing({ "setEnhance" }) and lacks("edit aiDenoise", { "toggleEnhance" }) then
+		return
+	end
+	if inDevelop("edit aiDenoise", true) then
+		Sdk.enableDenoise()
+	end
+end
+
+return Tools
