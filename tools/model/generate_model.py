@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Expands the layout table of the model Lightroom Classic 14 window into the model file.
+
+    tools/model/generate_model.py            # writes src/platform/simulated/models/lightroom-classic-14.json
+    tools/model/generate_model.py --check    # fails when the committed model differs from the layout
+
+The layout (lightroom_classic_14_layout.json) describes the window in shorthand; this script turns
+every shorthand entry into accessibility elements with the stable ids that tests name
+(docs/model.md lists them). Run check_model.py afterwards: it walks the result the way Velora's
+lookups do.
+"""
+
+import argparse
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LAYOUT = Path(__file__).resolve().parent / "lightroom_classic_14_layout.json"
+MODEL = ROOT / "src/platform/simulated/models/lightroom-classic-14.json"
+
+
+def element(role, id=None, subrole=None, attributes=None, children=None):
+    node = {}
+    if id is not None:
+        node["id"] = id
+    node["role"] = role
+    if subrole is not None:
+        node["subrole"] = subrole
+    if attributes:
+        node["attributes"] = attributes
+    if children is not None:
+        node["children"] = children
+    return node
+
+
+def number(value):
+    """Whole numbers are written without a fraction so the file stays readable."""
+    return int(value) if float(value).is_integer() else value
+
+
+def value_text(entry):
+    """The text Lightroom shows in the value field next to a slider: signed when the range is."""
+    value, digits = entry["value"], entry.get("digits", 0)
+    text = f"{value:.{digits}f}"
+    return "+" + text if entry["min"] < 0 < value else text
+
+
+# --- panel entries --------------------------------------------------------------------------
+
+
+def slider_entries(entry):
+    """A slider is three neighbours: its label, the slider itself and the value field after it."""
+    suffix = entry["slider"]
+    label = {"AXValue": entry["text"]}
+    if not entry.get("noIdentifier"):
+        label = {"AXIdentifier": entry["name"], **label}
+    slider = {
+        "AXValue": number(entry["value"]),
+        "AXMinValue": number(entry["min"]),
+        "AXMaxValue": number(entry["max"]),
+    }
+    return [
+        element("AXStaticText", id=f"label.{suffix}", attributes=label),
+        element("AXSlider", id=f"slider.{suffix}", attributes=slider),
+        element("AXTextField", id=f"value.{suffix}", attributes={"AXValue": value_text(entry)}),
+    ]
+
+
+def titled(entry, key, role, id_prefix):
+    attributes = {"AXTitle": entry[key]} if entry[key] else {}
+    if "help" in entry:
+        attributes["AXHelp"] = entry["help"]
+    if "value" in entry:
+        attributes["AXValue"] = entry["value"]
+    id = f"{id_prefix}.{entry['id']}" if "id" in entry else None
+    return element(role, id=id, subrole=entry.get("subrole"), attributes=attributes)
+
+
+def panel_entries(entry):
+    if "slider" in entry:
+        return slider_entries(entry)
+    if "scrollArea" in entry:
+        children = [child for item in entry["items"] for child in panel_entries(item)]
+        return [element("AXScrollArea", id=entry["scrollArea"], children=children)]
+    if "button" in entry:
+        return [titled(entry, "button", "AXButton", "button")]
+    if "checkbox" in entry:
+        return [titled(entry, "checkbox", "AXCheckBox", "checkbox")]
+    if "radio" in entry:
+        return [titled(entry, "radio", "AXRadioButton", "radio")]
+    if "text" in entry:
+        return [element("AXStaticText", attributes={"AXValue": entry["text"]})]
+    if "popup" in entry:
+        return [element("AXPopUpButton", attributes={"AXValue": entry["popup"]})]
+    if "group" in entry:
+        return [element("AXGroup", id=entry.get("id"), attributes={"AXDescription": entry["group"]})]
+    if "field" in entry:
+        attributes = {"AXValue": "", "AXPlaceholderValue": entry["placeholder"]}
+        return [element("AXTextField", id=entry["field"], attributes=attributes)]
+    raise ValueError(f"unknown panel entry {entry}")
+
+
+def window(id, layout, main):
+    attributes = {"AXIdentifier": layout["identifier"]}
+    if "title" in layout:
+        attributes["AXTitle"] = layout["title"]
+    attributes.update({"AXMain": main, "AXModal": False})
+    children = [child for item in layout["items"] for child in panel_entries(item)]
+    subrole = "AXStandardWindow" if main else "AXFloatingWindow"
+    return element("AXWindow", id=id, subrole=subrole, attributes=attributes, children=children)
+
+
+# --- menus -----------------------------------------------------------------------------------
+
+
+def menu_item(entry, path):
+    if entry == "-":
+        return element("AXMenuItem", attributes={"AXTitle": ""})
+    if isinstance(entry, str):
+        return element("AXMenuItem", attributes={"AXTitle": entry})
+    if isinstance(entry, list):
+        title, id, *mark = entry
+        attributes = {"AXTitle": title}
+        if mark:
+            attributes["AXMenuItemMarkChar"] = mark[0]
+        return element("AXMenuItem", id=f"menu.{id}" if id else None, attributes=attributes)
+    sub = f"{path}.{entry['key']}"
+    return element(
+        "AXMenuItem",
+        id=sub,
+        attributes={"AXTitle": entry["submenu"]},
+        children=[menu(sub, entry["items"])],
+    )
+
+
+def menu(path, items):
+    return element("AXMenu", id=f"{path}.menu", children=[menu_item(item, path) for item in items])
+
+
+def menu_bar(layout):
+    items = []
+    for entry in layout:
+        path = f"menuBar.{entry['key']}"
+        attributes = {"AXTitle": entry["title"]} if entry["title"] is not None else {}
+        items.append(element("AXMenuBarItem", id=path, attributes=attributes,
+                             children=[menu(path, entry["items"])]))
+    return element("AXMenuBar", id="menuBar", children=items)
+
+
+# --- the model -------------------------------------------------------------------------------
+
+
+def build(layout):
+    windows = {
+        "main": window("main", layout["main"], main=True),
+        "leftPanel": window("leftPanel", layout["leftPanel"], main=False),
+        "rightPanel": window("rightPanel", layout["rightPanel"], main=False),
+    }
+    app = layout["application"]
+    application = element(
+        "AXApplication",
+        attributes={"AXTitle": app["title"]},
+        children=[menu_bar(layout["menuBar"])] + [windows[id] for id in layout["windows"]],
+    )
+    application["windows"] = layout["windows"]
+    application["focused"] = app["focused"]
+    return {"name": layout["name"], "application": application}
+
+
+def render(node, indent=0):
+    """One element per line unless it has children, so diffs of the model stay readable."""
+    pad = " " * indent
+    if isinstance(node, dict) and "children" in node and node["children"]:
+        head = {k: v for k, v in node.items() if k != "children"}
+        head_text = json.dumps(head, ensure_ascii=False)[1:-1]
+        kids = ",\n".join(render(child, indent + 2) for child in node["children"])
+        return f'{pad}{{{head_text}, "children": [\n{kids}\n{pad}]}}'
+    return pad + json.dumps(node, ensure_ascii=False)
+
+
+def render_model(model):
+    app = model["application"]
+    body = render(app, 2).lstrip()
+    return f'{{\n  "name": {json.dumps(model["name"])},\n  "application": {body}\n}}\n'
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    args = parser.parse_args()
+    layout = json.loads(LAYOUT.read_text(encoding="utf-8"))
+    text = render_model(build(layout))
+    if json.loads(text) != build(layout):
+        sys.exit("internal error: rendered model does not parse back to itself")
+    if args.check:
+        if MODEL.read_text(encoding="utf-8") != text:
+            sys.exit(f"{MODEL} is out of date: run {Path(__file__).name}")
+        return
+    MODEL.parent.mkdir(parents=True, exist_ok=True)
+    MODEL.write_text(text, encoding="utf-8")
+    print(f"wrote {MODEL.relative_to(ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
