@@ -135,9 +135,9 @@ def find_button_at(model, location, required_help):
     return None, "notFound"
 
 
-def parse_menu_location(spec):
-    flags = set(re.findall(r" \[(prefix|last)\]", spec))
-    parts = re.sub(r" \[(prefix|last)\]", "", spec).split(" > ")
+def parse_menu_location(written):
+    flags = set(re.findall(r" \[(prefix|last)\]", written))
+    parts = re.sub(r" \[(prefix|last)\]", "", written).split(" > ")
     return {"path": parts[:-1], "name": parts[-1], "prefix": "prefix" in flags,
             "last": "last" in flags}
 
@@ -272,16 +272,16 @@ class Checker:
 
     def menu_items(self):
         library = self.form({(id, "AXTitle"): t for id, t in LIBRARY_MODULE_TITLES.items()})
-        for raw, specs in self.catalogue["menuItems"].items():
-            for index, spec in enumerate(specs):
-                location = parse_menu_location(spec)
+        for raw, written_locations in self.catalogue["menuItems"].items():
+            for index, written in enumerate(written_locations):
+                location = parse_menu_location(written)
                 in_library = location["path"][0] in LIBRARY_MODULE_MENUS
                 node, error = find_menu_item_at(library if in_library else self.model, location)
-                self.found(f"menu item {raw} at {spec}", node, error,
+                self.found(f"menu item {raw} at {written}", node, error,
                            expected_id("menu", raw, index))
                 if in_library:
                     hidden, _ = find_menu_item_at(self.model, location)
-                    self.expect(hidden is None, f"{spec} is reachable in the Develop module")
+                    self.expect(hidden is None, f"{written} is reachable in the Develop module")
         self.expect(not menu_bar_has_item(self.model, "Library"), "Library menu in Develop form")
         self.expect(menu_bar_has_item(library, "Library"), "no Library menu in the Library form")
         self.expect(not menu_bar_has_item(library, "Develop"), "Develop menu in the Library form")
