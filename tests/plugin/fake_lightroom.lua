@@ -1,0 +1,609 @@
+--[[
+A fake Lightroom Classic for the plug-in's tests, in plain Lua 5.1.
+
+`FakeLightroom.new()` builds a world: photos with develop settings and ranges, a selection and an
+active photo, the current module, the Develop module's tool, masks, the Remove panel, develop
+preset folders, a scheduler that runs tasks as coroutines, and recorders for log lines, shell
+commands, dialogs and every change made (`world.changes`, in order).
+
+Its namespaces and objects are strict: reading a name the fake does not know raises an error, so
+a misspelt SDK call fails the test. A known name listed in `world.absent` ("LrDevelopController.
+goToRemove") reads as nil, which is how an older Lightroom without that call looks to a plug-in.
+Photo setting changes and preset applications need write access, as in Lightroom, and two write
+accesses may not overlap; values outside a setting's range are refused rather than clamped, so a
+missing clamp in the plug-in shows. A call named in `world.failures` raises that text.
+]]
+
+local FakeLightroom = {}
+FakeLightroom.__index = FakeLightroom
+
+local settingRanges = {
+	Temperature = { 2000, 50000 },
+	Tint = { -150, 150 },
+	IncrementalTemperature = { -100, 100 },
+	IncrementalTint = { -100, 100 },
+	Exposure2012 = { -5, 5 },
+	Contrast2012 = { -100, 100 },
+	Highlights2012 = { -100, 100 },
+	Shadows2012 = { -100, 100 },
+	Whites2012 = { -100, 100 },
+	Blacks2012 = { -100, 100 },
+	Texture = { -100, 100 },
+	Clarity2012 = { -100, 100 },
+	Dehaze = { -100, 100 },
+	Vibrance = { -100, 100 },
+	Saturation = { -100, 100 },
+	PerspectiveUpright = { 0, 5 },
+}
+
+FakeLightroom.settingRanges = settingRanges
+
+-- Develop module controls and the photo setting each one shows.
+local controls = {
+	Exposure = "Exposure2012",
+	Contrast = "Contrast2012",
+	Highlights = "Highlights2012",
+	Shadows = "Shadows2012",
+	Whites = "Whites2012",
+	Blacks = "Blacks2012",
+	Texture = "Texture",
+	Clarity = "Clarity2012",
+	Dehaze = "Dehaze",
+	Vibrance = "Vibrance",
+	Saturation = "Saturation",
+	PerspectiveUpright = "PerspectiveUpright",
+}
+
+local localRanges = {
+	local_Temperature = { -100, 100 },
+	local_Tint = { -100, 100 },
+	local_Exposure = { -4, 4 },
+	local_Contrast = { -100, 100 },
+	local_Highlights = { -100, 100 },
+	local_Shadows = { -100, 100 },
+	local_Whites = { -100, 100 },
+	local_Blacks = { -100, 100 },
+	local_Texture = { -100, 100 },
+	local_Clarity = { -100, 100 },
+	local_Dehaze = { -100, 100 },
+	local_Saturation = { -100, 100 },
+}
+
+local tools = { loupe = true, crop = true, dust = true, redeye = true, masking = true, upright = true }
+local spotTypes = { heal_patchmatch = true, heal = true, clone = true }
+
+local function pack(...)
+	return { n = select("#", ...), ... }
+end
+
+local function copy(tableValue)
+	local result = {}
+	for key, value in pairs(tableValue) do
+		result[key] = value
+	end
+	return result
+end
+
+-- A table whose unknown names raise; names in world.absent read as nil.
+function FakeLightroom:strict(kind, members)
+	local world = self
+	return setmetatable({}, {
+		__index = function(_, key)
+			local value = members[key]
+			if value == nil then
+				error(kind .. " has no member " .. tostring(key), 2)
+			end
+			if world.absent[kind .. "." .. key] then
+				return nil
+			end
+			local failure = world.failures[kind .. "." .. key]
+			if failure then
+				return function()
+					error(failure, 0)
+				end
+			end
+			return value
+		end,
+		__newindex = function(_, key)
+			error("plug-in wrote " .. kind .. "." .. tostring(key), 2)
+		end,
+		__call = members.__call,
+	})
+end
+
+function FakeLightroom.new()
+	local world = setmetatable({}, FakeLightroom)
+	world.module = "library"
+	world.photos, world.photoOrder, world.selected, world.active = {}, {}, {}, nil
+	world.tool = "loupe"
+	world.masks, world.selectedMask = {}, nil
+	world.removePreferences = {
+		newSpotType = "heal_patchmatch",
+		useGenerativeAI = false,
+		detectObjects = false,
+		brushSize = 25,
+	}
+	world.variation, world.enhance = 0, {}
+	world.presetFolders = {}
+	world.absent, world.failures = {}, {}
+	world.writeAccess = false
+	world.log, world.executed, world.messages, world.changes = {}, {}, {}, {}
+	world.executeStatus = 0
+	world.tasks, world.tasksStarted, world.taskErrors, world.inTask = {}, 0, {}, false
+	world.plugin = { id = "com.plugin.velora", path = "velora-plugin.lrplugin" }
+	world.namespaces = world:buildNamespaces()
+	world.import = function(name)
+		local namespace = world.namespaces[name]
+		if namespace == nil then
+			error("import of unknown namespace " .. tostring(name), 2)
+		end
+		return namespace
+	end
+	return world
+end
+
+function FakeLightroom:record(change)
+	self.changes[#self.changes + 1] = change
+end
+
+function FakeLightroom:requireTask(name)
+	if not self.inTask then
+		error(name .. " must be called from a task", 3)
+	end
+end
+
+function FakeLightroom:requireDevelop(name)
+	if self.module ~= "develop" then
+		error("LrDevelopController." .. name .. " needs the Develop module", 3)
+	end
+end
+
+local function checkRange(name, value, range)
+	if type(value) ~= "number" then
+		error(name .. " set to a " .. type(value), 3)
+	end
+	if value < range[1] or value > range[2] then
+		error(name .. " = " .. value .. " outside " .. range[1] .. ".." .. range[2], 3)
+	end
+end
+
+-- Photos -----------------------------------------------------------------------------------------
+
+local function defaultSettings(raw)
+	local settings = {}
+	for key in pairs(settingRanges) do
+		settings[key] = 0
+	end
+	if raw then
+		settings.Temperature, settings.Tint = 5500, 10
+		settings.IncrementalTemperature, settings.IncrementalTint = nil, nil
+	else
+		settings.Temperature, settings.Tint = nil, nil
+	end
+	return settings
+end
+
+-- spec: { id = "a", fileFormat = "RAW", isVideo = false, settings = { ... overrides } }
+function FakeLightroom:addPhoto(spec)
+	local raw = spec.fileFormat == "RAW" or spec.fileFormat == "DNG"
+	local photo = {
+		id = spec.id,
+		fileFormat = spec.fileFormat or "RAW",
+		isVideo = spec.isVideo or false,
+		settings = defaultSettings(raw),
+		presets = {},
+		crop = nil,
+	}
+	for key, value in pairs(spec.settings or {}) do
+		photo.settings[key] = value
+	end
+	photo.object = self:photoObject(photo)
+	self.photos[spec.id] = photo
+	self.photoOrder[#self.photoOrder + 1] = spec.id
+	return photo
+end
+
+-- Selects the photos with these ids; the first one becomes the active photo.
+function FakeLightroom:select(...)
+	self.selected = { ... }
+	self.active = self.selected[1]
+end
+
+function FakeLightroom:photoObject(photo)
+	local world = self
+	return self:strict("LrPhoto", {
+		getRawMetadata = function(_, key)
+			world:requireTask("LrPhoto:getRawMetadata")
+			local metadata = { fileFormat = photo.fileFormat, isVideo = photo.isVideo, uuid = photo.id }
+			if metadata[key] == nil and key ~= "isVideo" then
+				error("unknown metadata key " .. tostring(key), 2)
+			end
+			return metadata[key]
+		end,
+		getDevelopSettings = function()
+			world:requireTask("LrPhoto:getDevelopSettings")
+			return copy(photo.settings)
+		end,
+		applyDevelopSettings = function(_, settings, historyName)
+			if not world.writeAccess then
+				error("LrPhoto:applyDevelopSettings needs write access", 2)
+			end
+			for key, value in pairs(settings) do
+				local range = settingRanges[key]
+				if range == nil or photo.settings[key] == nil then
+					error("photo " .. photo.id .. " has no develop setting " .. tostring(key), 2)
+				end
+				checkRange(key, value, range)
+				photo.settings[key] = value
+				world:record({ kind = "setting", photo = photo.id, key = key, value = value, history = historyName })
+			end
+		end,
+		applyDevelopPreset = function(_, preset)
+			if not world.writeAccess then
+				error("LrPhoto:applyDevelopPreset needs write access", 2)
+			end
+			photo.presets[#photo.presets + 1] = preset.folder .. "/" .. preset.name
+			world:record({ kind = "preset", photo = photo.id, folder = preset.folder, name = preset.name })
+		end,
+		quickDevelopCropAspect = function(_, aspect)
+			photo.crop = aspect
+			world:record({ kind = "crop", photo = photo.id, aspect = aspect })
+		end,
+	})
+end
+
+-- The photos getTargetPhotos answers: the selection, or the whole filmstrip without one.
+function FakeLightroom:targetIds()
+	if #self.selected > 0 then
+		return self.selected
+	end
+	return self.photoOrder
+end
+
+-- Masks and presets ------------------------------------------------------------------------------
+
+function FakeLightroom:addMask(id, values)
+	local mask = { id = id, values = {} }
+	for param in pairs(localRanges) do
+		mask.values[param] = 0
+	end
+	for param, value in pairs(values or {}) do
+		mask.values[param] = value
+	end
+	self.masks[id] = mask
+	return mask
+end
+
+-- folders: { { name = "Portraits", presets = { "Soft Light", ... } }, ... }
+function FakeLightroom:setPresetFolders(folders)
+	self.presetFolders = folders
+end
+
+function FakeLightroom:presetFolderObjects()
+	local world = self
+	local result = {}
+	for _, folder in ipairs(self.presetFolders) do
+		local presets = {}
+		for index, name in ipairs(folder.presets) do
+			presets[index] = world:strict("LrDevelopPreset", {
+				getName = function()
+					return name
+				end,
+				getUuid = function()
+					return folder.name .. "/" .. name
+				end,
+				folder = folder.name,
+				name = name,
+			})
+		end
+		result[#result + 1] = world:strict("LrDevelopPresetFolder", {
+			getName = function()
+				return folder.name
+			end,
+			getDevelopPresets = function()
+				return presets
+			end,
+		})
+	end
+	return result
+end
+
+-- Develop module controls --------------------------------------------------------------------------
+
+function FakeLightroom:activePhoto()
+	return self.active and self.photos[self.active]
+end
+
+-- The photo setting a control shows, or for a local adjustment the selected mask's value table.
+function FakeLightroom:control(param)
+	if localRanges[param] then
+		local mask = self.tool == "masking" and self.selectedMask and self.masks[self.selectedMask]
+		if not mask then
+			error("no mask selected for " .. param, 3)
+		end
+		return mask.values, param, localRanges[param]
+	end
+	local photo = self:activePhoto()
+	if photo == nil then
+		error("no photo in the Develop module", 3)
+	end
+	local key = controls[param]
+	if param == "Temperature" or param == "Tint" then
+		key = photo.settings[param] ~= nil and param or ("Incremental" .. param)
+	end
+	if key == nil then
+		error("unknown develop control " .. tostring(param), 3)
+	end
+	return photo.settings, key, settingRanges[key]
+end
+
+function FakeLightroom:developController()
+	local world = self
+	local function developCall(name, fn)
+		return function(...)
+			world:requireDevelop(name)
+			return fn(...)
+		end
+	end
+	return self:strict("LrDevelopController", {
+		getValue = developCall("getValue", function(param)
+			local values, key = world:control(param)
+			return values[key]
+		end),
+		getRange = developCall("getRange", function(param)
+			local _, _, range = world:control(param)
+			return range[1], range[2]
+		end),
+		setValue = developCall("setValue", function(param, value)
+			local values, key, range = world:control(param)
+			checkRange(param, value, range)
+			values[key] = value
+			world:record({ kind = "control", param = param, value = value })
+		end),
+		getSelectedMask = developCall("getSelectedMask", function()
+			return world.tool == "masking" and world.selectedMask or nil
+		end),
+		selectTool = developCall("selectTool", function(tool)
+			if not tools[tool] then
+				error("unknown tool " .. tostring(tool), 2)
+			end
+			world.tool = tool
+			world:record({ kind = "tool", tool = tool })
+		end),
+		goToRemove = developCall("goToRemove", function(spotType)
+			if not spotTypes[spotType] then
+				error("unknown spot type " .. tostring(spotType), 2)
+			end
+			world.tool = "dust"
+			world.removePreferences.newSpotType = spotType
+			world:record({ kind = "tool", tool = "dust", spotType = spotType })
+		end),
+		getRemovePanelPreferences = developCall("getRemovePanelPreferences", function()
+			return copy(world.removePreferences)
+		end),
+		setRemovePanelPreferences = developCall("setRemovePanelPreferences", function(changes)
+			for key, value in pairs(changes) do
+				local current = world.removePreferences[key]
+				if current == nil or type(current) ~= type(value) then
+					error("bad Remove preference " .. tostring(key), 2)
+				end
+				if key == "newSpotType" and not spotTypes[value] then
+					error("unknown spot type " .. tostring(value), 2)
+				end
+				world.removePreferences[key] = value
+				world:record({ kind = "removePreference", key = key, value = value })
+			end
+			return true
+		end),
+		gotoNextVariation = developCall("gotoNextVariation", function()
+			world.variation = world.variation + 1
+			world:record({ kind = "variation", step = 1 })
+		end),
+		gotoPreviousVariation = developCall("gotoPreviousVariation", function()
+			world.variation = world.variation - 1
+			world:record({ kind = "variation", step = -1 })
+		end),
+		setEnhance = developCall("setEnhance", function(param, value)
+			world.enhance[param] = value
+			world:record({ kind = "enhance", param = param, value = value })
+		end),
+		toggleEnhance = developCall("toggleEnhance", function(param)
+			world.enhance[param] = not world.enhance[param]
+			world:record({ kind = "enhance", param = param, value = world.enhance[param] })
+		end),
+	})
+end
+
+-- Tasks --------------------------------------------------------------------------------------------
+
+-- pcall that lets the protected function yield, as LrTasks.pcall does.
+local function yieldSafePcall(fn, ...)
+	local co = coroutine.create(fn)
+	local results = pack(coroutine.resume(co, ...))
+	while true do
+		if not results[1] then
+			return false, results[2]
+		end
+		if coroutine.status(co) == "dead" then
+			return unpack(results, 1, results.n)
+		end
+		local resumed = pack(coroutine.yield(unpack(results, 2, results.n)))
+		results = pack(coroutine.resume(co, unpack(resumed, 1, resumed.n)))
+	end
+end
+
+function FakeLightroom:startTask(fn, name)
+	self.tasksStarted = self.tasksStarted + 1
+	self.tasks[#self.tasks + 1] = { co = coroutine.create(fn), name = name or "task" }
+end
+
+-- Resumes every live task once. Returns true while tasks remain.
+function FakeLightroom:step()
+	local current = self.tasks
+	self.tasks = {}
+	local live = {}
+	for _, task in ipairs(current) do
+		self.inTask = true
+		local ok, failure = coroutine.resume(task.co)
+		self.inTask = false
+		if not ok then
+			self.taskErrors[#self.taskErrors + 1] = task.name .. ": " .. tostring(failure)
+		elseif coroutine.status(task.co) ~= "dead" then
+			live[#live + 1] = task
+		end
+	end
+	for _, task in ipairs(self.tasks) do
+		live[#live + 1] = task
+	end
+	self.tasks = live
+	return #live > 0
+end
+
+-- Runs tasks until none is left.
+function FakeLightroom:run()
+	for _ = 1, 100000 do
+		if not self:step() then
+			return
+		end
+	end
+	error("tasks never finished")
+end
+
+function FakeLightroom:tasksNamespace()
+	local world = self
+	return self:strict("LrTasks", {
+		startAsyncTask = function(fn, name)
+			world:startTask(fn, name)
+		end,
+		yield = function()
+			world:requireTask("LrTasks.yield")
+			coroutine.yield()
+		end,
+		sleep = function()
+			world:requireTask("LrTasks.sleep")
+			coroutine.yield()
+		end,
+		canYield = function()
+			return world.inTask
+		end,
+		pcall = yieldSafePcall,
+		-- Runs nothing: records the command and answers world.executeStatus after a yield.
+		execute = function(command)
+			world:requireTask("LrTasks.execute")
+			world.executed[#world.executed + 1] = command
+			world:record({ kind = "execute", command = command })
+			coroutine.yield()
+			return world.executeStatus
+		end,
+	})
+end
+
+-- Catalog, application, views ----------------------------------------------------------------------
+
+function FakeLightroom:catalogObject()
+	local world = self
+	return self:strict("LrCatalog", {
+		getTargetPhoto = function()
+			local photo = world:activePhoto()
+			return photo and photo.object
+		end,
+		getTargetPhotos = function()
+			local result = {}
+			for _, id in ipairs(world:targetIds()) do
+				result[#result + 1] = world.photos[id].object
+			end
+			return result
+		end,
+		withWriteAccessDo = function(_, actionName, fn)
+			world:requireTask("LrCatalog:withWriteAccessDo")
+			if world.writeAccess then
+				error("LrCatalog:withWriteAccessDo: blocked by another write access", 2)
+			end
+			world.writeAccess = true
+			coroutine.yield()
+			local ok, failure = pcall(fn)
+			world.writeAccess = false
+			world:record({ kind = "write", name = actionName })
+			if not ok then
+				error(failure, 0)
+			end
+			return "executed"
+		end,
+	})
+end
+
+function FakeLightroom:buildNamespaces()
+	local world = self
+	local catalog = self:catalogObject()
+	local loggerNamespace = {
+		__call = function(_, name)
+			local function line(level)
+				return function(_, message)
+					world.log[#world.log + 1] = { level = level, logger = name, message = message }
+				end
+			end
+			return world:strict("LrLogger", {
+				enable = function() end,
+				info = line("info"),
+				warn = line("warn"),
+				trace = line("trace"),
+				error = line("error"),
+			})
+		end,
+	}
+	return {
+		LrApplication = self:strict("LrApplication", {
+			activeCatalog = function()
+				return catalog
+			end,
+			developPresetFolders = function()
+				return world:presetFolderObjects()
+			end,
+		}),
+		LrApplicationView = self:strict("LrApplicationView", {
+			getCurrentModuleName = function()
+				return world.module
+			end,
+			switchToModule = function(name)
+				world.module = name
+				world:record({ kind = "module", module = name })
+			end,
+		}),
+		LrDevelopController = self:developController(),
+		LrTasks = self:tasksNamespace(),
+		LrLogger = self:strict("LrLogger", loggerNamespace),
+		LrDialogs = self:strict("LrDialogs", {
+			message = function(title, text)
+				world.messages[#world.messages + 1] = { title = title, text = text }
+			end,
+		}),
+	}
+end
+
+-- Inspecting the world -----------------------------------------------------------------------------
+
+function FakeLightroom:setting(id, key)
+	return self.photos[id].settings[key]
+end
+
+-- The changes of one kind, in order.
+function FakeLightroom:changesOf(kind)
+	local result = {}
+	for _, change in ipairs(self.changes) do
+		if change.kind == kind then
+			result[#result + 1] = change
+		end
+	end
+	return result
+end
+
+function FakeLightroom:logged(pattern)
+	for _, line in ipairs(self.log) do
+		if string.find(line.message, pattern) then
+			return true
+		end
+	end
+	return false
+end
+
+return FakeLightroom

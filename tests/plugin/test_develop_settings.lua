@@ -1,0 +1,251 @@
+-- developSetting and maskSlider: slider changes in the Library module, the Develop module and on masks.
+
+local t = require("harness")
+
+local function developSetting(query)
+	return t.url .. "developSetting?" .. query
+end
+
+local function maskSlider(query)
+	return t.url .. "maskSlider?" .. query
+end
+
+t.test("developSetting in the Library changes every selected photo in one undo step", function()
+	local world, handler = t.plugin(t.library())
+	t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward"))
+	t.near(world:setting("a", "Exposure2012"), 0.1)
+	t.near(world:setting("b", "Exposure2012"), 0.1)
+	t.eq(world:setting("c", "Exposure2012"), 0, "unselected photo")
+	t.eq(#world:changesOf("write"), 1)
+	t.eq(world:changesOf("setting")[1].history, "Velora: Exposure")
+end)
+
+t.test("developSetting maps every basic slider title to its develop setting", function()
+	local keys = {
+		Tint = "Tint",
+		Exposure = "Exposure2012",
+		Contrast = "Contrast2012",
+		Highlights = "Highlights2012",
+		Shadows = "Shadows2012",
+		Whites = "Whites2012",
+		Blacks = "Blacks2012",
+		Texture = "Texture",
+		Clarity = "Clarity2012",
+		Dehaze = "Dehaze",
+		Vibrance = "Vibrance",
+		Saturation = "Saturation",
+		Temperature = "Temperature",
+	}
+	for title, key in pairs(keys) do
+		local world, handler = t.plugin(t.library())
+		local before = world:setting("a", key)
+		t.send(world, handler, developSetting("name=" .. title .. "&amount=3.0&direction=backward&alternate_amount=2.0"))
+		t.near(world:setting("a", key), before - 3, title)
+		t.eq(#world:changesOf("setting"), 2, title .. " changes a and b only")
+	end
+end)
+
+t.test("developSetting moves by amount x change, in the direction, within the range", function()
+	local cases = {
+		{ query = "name=Contrast&amount=10.0&direction=backward&change=0.5", key = "Contrast2012", from = 0, to = -5 },
+		{ query = "name=Contrast&amount=10.0&direction=forward&change=2.0", key = "Contrast2012", from = 0, to = 20 },
+		{ query = "name=Exposure&amount=0.1&direction=forward", key = "Exposure2012", from = 4.95, to = 5 },
+		{ query = "name=Exposure&amount=0.1&direction=forward&change=10.0", key = "Exposure2012", from = 5, to = 5 },
+		{ query = "name=Shadows&amount=10.0&direction=backward", key = "Shadows2012", from = -95, to = -100 },
+		{ query = "name=Temperature&amount=100.0&direction=forward&alternate_amount=2.0", key = "Temperature",
+			from = 49990, to = 50000 },
+		{ query = "name=Temperature&amount=100.0&direction=backward&change=0.25&alternate_amount=2.0",
+			key = "Temperature", from = 5500, to = 5475 },
+	}
+	for _, case in ipairs(cases) do
+		local world = t.library()
+		world.photos.a.settings[case.key] = case.from
+		local handler
+		world, handler = t.plugin(world)
+		t.send(world, handler, developSetting(case.query))
+		t.near(world:setting("a", case.key), case.to, case.query)
+	end
+end)
+
+t.test("Temperature moves raw photos in Kelvin by amount and the others by alternate_amount", function()
+	local world = t.library()
+	world:select("a", "j")
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler,
+		developSetting("name=Temperature&amount=100.0&direction=forward&change=2.0&alternate_amount=2.0"))
+	t.eq(world:setting("a", "Temperature"), 5700)
+	t.eq(world:setting("j", "IncrementalTemperature"), 4)
+	-- Tint has no alternate: the offset tint of a JPEG moves by amount.
+	t.send(world, handler, developSetting("name=Tint&amount=3.0&direction=backward"))
+	t.eq(world:setting("a", "Tint"), 7)
+	t.eq(world:setting("j", "IncrementalTint"), -3)
+end)
+
+t.test("Temperature without alternate_amount leaves photos that are not raw alone", function()
+	local world = t.library()
+	world:select("j", "a")
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Temperature&amount=100.0&direction=forward"))
+	t.eq(world:setting("a", "Temperature"), 5600)
+	t.eq(world:setting("j", "IncrementalTemperature"), 0)
+	t.truthy(world:logged("no alternate_amount"))
+end)
+
+t.test("developSetting with nothing selected changes nothing, not the whole filmstrip", function()
+	local world = t.library()
+	world:select()
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward"))
+	t.eq(#world:changesOf("setting"), 0)
+	t.truthy(world:logged("no photo selected"))
+end)
+
+t.test("developSetting skips videos in the selection", function()
+	local world = t.library()
+	world:addPhoto({ id = "v", fileFormat = "VIDEO", isVideo = true })
+	world:select("a", "v")
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Exposure&amount=0.5&direction=forward"))
+	t.same(world:changesOf("setting"), {
+		{ kind = "setting", photo = "a", key = "Exposure2012", value = 0.5, history = "Velora: Exposure" },
+	})
+end)
+
+t.test("developSetting in the Develop module moves the control of the photo being edited", function()
+	local world = t.library()
+	world.module = "develop"
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward&change=0.5"))
+	t.near(world:setting("a", "Exposure2012"), 0.05)
+	t.eq(world:setting("b", "Exposure2012"), 0, "only the active photo")
+	t.eq(#world:changesOf("write"), 0, "no catalog write")
+	t.eq(world:changesOf("control")[1].param, "Exposure")
+	-- A JPEG's temperature control is an offset: it moves by alternate_amount.
+	world:select("j")
+	t.send(world, handler, developSetting("name=Temperature&amount=100.0&direction=backward&alternate_amount=2.0"))
+	t.eq(world:setting("j", "IncrementalTemperature"), -2)
+end)
+
+t.test("developSetting in the Develop module clamps even where Lightroom reports no range", function()
+	local world = t.library()
+	world.module = "develop"
+	world.photos.a.settings.Exposure2012 = 4.9
+	world.absent["LrDevelopController.getRange"] = true
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Exposure&amount=1.0&direction=forward"))
+	t.eq(world:setting("a", "Exposure2012"), 5)
+end)
+
+t.test("developSetting does nothing, with a log line, when Lightroom lacks a call it needs", function()
+	local cases = {
+		{ module = "library", absent = "LrPhoto.applyDevelopSettings" },
+		{ module = "library", absent = "LrPhoto.getDevelopSettings" },
+		{ module = "library", absent = "LrCatalog.withWriteAccessDo" },
+		{ module = "develop", absent = "LrDevelopController.setValue" },
+	}
+	for _, case in ipairs(cases) do
+		local world = t.library()
+		world.module = case.module
+		world.absent[case.absent] = true
+		local handler
+		world, handler = t.plugin(world)
+		t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward"))
+		t.eq(#world:changesOf("setting") + #world:changesOf("control"), 0, case.absent)
+		t.truthy(world:logged("Lightroom lacks " .. case.absent), case.absent)
+	end
+end)
+
+t.test("developSetting with bad items is ignored", function()
+	local queries = {
+		"name=Amount&amount=10.0&direction=forward",
+		"amount=10.0&direction=forward",
+		"name=Exposure&amount=abc&direction=forward",
+		"name=Exposure&amount=-1.0&direction=forward",
+		"name=Exposure&amount=0x10&direction=forward",
+		"name=Exposure&amount=0.1&direction=up",
+		"name=Exposure&amount=0.1",
+		"name=Exposure&amount=0.1&direction=forward&change=0",
+		"name=Exposure&amount=0.1&direction=forward&change=nan",
+		"name=Temperature&amount=100.0&direction=forward&alternate_amount=x",
+	}
+	for _, query in ipairs(queries) do
+		local world, handler = t.plugin(t.library())
+		t.send(world, handler, developSetting(query))
+		t.eq(#world.changes, 0, query)
+		t.truthy(world:logged("developSetting ignored"), query)
+	end
+end)
+
+-- Masks ---------------------------------------------------------------------------------------------
+
+local function maskWorld()
+	local world = t.library()
+	world.module, world.tool = "develop", "masking"
+	world:addMask("mask-1")
+	world:addMask("mask-2")
+	world.selectedMask = "mask-2"
+	return world
+end
+
+t.test("maskSlider moves the selected mask's local adjustment", function()
+	local world, handler = t.plugin(maskWorld())
+	t.send(world, handler, maskSlider("name=Exposure&amount=0.1&direction=forward&change=2.0"))
+	t.near(world.masks["mask-2"].values.local_Exposure, 0.2)
+	t.eq(world.masks["mask-1"].values.local_Exposure, 0, "other mask")
+	t.eq(world:setting("a", "Exposure2012"), 0, "global exposure")
+	t.send(world, handler, maskSlider("name=Dehaze&amount=10.0&direction=backward"))
+	t.eq(world.masks["mask-2"].values.local_Dehaze, -10)
+end)
+
+t.test("maskSlider moves local Temperature by alternate_amount and clamps to the local range", function()
+	local world = maskWorld()
+	world.masks["mask-2"].values.local_Exposure = 3.95
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler,
+		maskSlider("name=Temperature&amount=100.0&direction=forward&alternate_amount=2.0"),
+		maskSlider("name=Exposure&amount=0.1&direction=forward"))
+	t.eq(world.masks["mask-2"].values.local_Temperature, 2)
+	t.eq(world.masks["mask-2"].values.local_Exposure, 4)
+end)
+
+t.test("maskSlider does nothing where it cannot apply", function()
+	local cases = {
+		{ name = "Vibrance has no local adjustment", query = "name=Vibrance&amount=10.0&direction=forward",
+			log = "masks have no Vibrance" },
+		{ name = "no mask selected", query = "name=Exposure&amount=0.1&direction=forward",
+			setup = function(world)
+				world.selectedMask = nil
+			end, log = "no mask selected" },
+		{ name = "masking closed", query = "name=Exposure&amount=0.1&direction=forward",
+			setup = function(world)
+				world.tool = "loupe"
+			end, log = "no mask selected" },
+		{ name = "Library module", query = "name=Exposure&amount=0.1&direction=forward",
+			setup = function(world)
+				world.module = "library"
+			end, log = "no mask selected" },
+		{ name = "older Lightroom", query = "name=Exposure&amount=0.1&direction=forward",
+			setup = function(world)
+				world.absent["LrDevelopController.getSelectedMask"] = true
+			end, log = "Lightroom lacks LrDevelopController.getSelectedMask" },
+		{ name = "bad items", query = "name=Exposure&direction=forward", log = "maskSlider ignored" },
+	}
+	for _, case in ipairs(cases) do
+		local world = maskWorld()
+		if case.setup then
+			case.setup(world)
+		end
+		local handler
+		world, handler = t.plugin(world)
+		t.send(world, handler, maskSlider(case.query))
+		t.eq(#world.changes, 0, case.name)
+		t.truthy(world:logged(case.log), case.name)
+	end
+end)
