@@ -1,4 +1,10 @@
-// The ports are interfaces; this unit gives the library target a body.
-#include "platform/keyboard_layout.hpp"
-#include "platform/system_hot_keys.hpp"
+// Most ports are interfaces only; this unit makes sure every port header compiles on its own.
+#include "platform/accessibility.hpp"
 #include "platform/alerts.hpp"
+#include "platform/event_tap.hpp"
+#include "platform/input_access.hpp"
+#include "platform/keyboard_layout.hpp"
+#include "platform/log.hpp"
+#include "platform/system_hot_keys.hpp"
+#include "platform/user_defaults.hpp"
+#include "platform/workspace.hpp"

@@ -1,0 +1,85 @@
+#pragma once
+
+// Thread-safety: main thread. Handles and values are plain values and may be copied anywhere.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/handle.hpp"
+#include "support/result.hpp"
+
+namespace velora {
+
+// One accessibility element (an AXUIElementRef).
+using AXElement = PlatformHandle<struct AXElementTag>;
+
+// The raw AXError code of a failed Accessibility call. The codes the system documents:
+using AXErrorCode = std::int32_t;
+namespace axError {
+inline constexpr AXErrorCode success = 0;
+inline constexpr AXErrorCode failure = -25200;
+inline constexpr AXErrorCode illegalArgument = -25201;
+inline constexpr AXErrorCode invalidUIElement = -25202;
+inline constexpr AXErrorCode invalidUIElementObserver = -25203;
+inline constexpr AXErrorCode cannotComplete = -25204;
+inline constexpr AXErrorCode attributeUnsupported = -25205;
+inline constexpr AXErrorCode actionUnsupported = -25206;
+inline constexpr AXErrorCode notificationUnsupported = -25207;
+inline constexpr AXErrorCode notImplemented = -25208;
+inline constexpr AXErrorCode notificationAlreadyRegistered = -25209;
+inline constexpr AXErrorCode notificationNotRegistered = -25210;
+inline constexpr AXErrorCode apiDisabled = -25211;
+inline constexpr AXErrorCode noValue = -25212;
+inline constexpr AXErrorCode parameterizedAttributeUnsupported = -25213;
+inline constexpr AXErrorCode notEnoughPrecision = -25214;
+}  // namespace axError
+
+// The system's name of a code ("kAXErrorNoValue"), or "" for a code it does not document.
+[[nodiscard]] const char* axErrorName(AXErrorCode code);
+
+// A value of a type Velora never reads (a point, a range, a URL, an array of texts, ...).
+struct AXOtherValue final {
+    bool operator==(const AXOtherValue&) const = default;
+};
+
+// An attribute value as the adapter takes it out of the CFTypeRef: a CFString is text, a
+// CFBoolean a Boolean, a CFNumber a double, an AXUIElementRef an element, a CFArray of
+// elements a list (an empty CFArray is an empty list); anything else is AXOtherValue.
+using AXValue =
+    std::variant<std::string, bool, double, AXElement, std::vector<AXElement>, AXOtherValue>;
+
+// The Accessibility calls Velora makes. Every answer is the value or the raw error code;
+// which codes mean "absent" is decided by the caller, not here.
+class Accessibility {
+  public:
+    virtual ~Accessibility() = default;
+
+    // AXUIElementCreateApplication(pid). Always makes an element, even for a process that
+    // does not exist; calls on it then fail.
+    [[nodiscard]] virtual AXElement createApplicationElement(std::int32_t processIdentifier) = 0;
+
+    // AXUIElementCopyAttributeValue(element, attribute, &value).
+    [[nodiscard]] virtual Result<AXValue, AXErrorCode> copyAttributeValue(
+        const AXElement& element, const std::string& attribute) = 0;
+
+    // AXUIElementGetAttributeValueCount(element, attribute, &count).
+    [[nodiscard]] virtual Result<std::int64_t, AXErrorCode> attributeValueCount(
+        const AXElement& element, const std::string& attribute) = 0;
+
+    // AXUIElementSetAttributeValue(element, attribute, value).
+    [[nodiscard]] virtual Result<void, AXErrorCode> setAttributeValue(const AXElement& element,
+                                                                      const std::string& attribute,
+                                                                      const AXValue& value) = 0;
+
+    // AXUIElementPerformAction(element, action).
+    [[nodiscard]] virtual Result<void, AXErrorCode> performAction(const AXElement& element,
+                                                                  const std::string& action) = 0;
+
+    // AXUIElementGetPid(element, &pid).
+    [[nodiscard]] virtual Result<std::int32_t, AXErrorCode> processIdentifier(
+        const AXElement& element) = 0;
+};
+
+}  // namespace velora

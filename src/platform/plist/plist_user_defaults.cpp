@@ -1,0 +1,176 @@
+#include "platform/plist/plist_user_defaults.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/plist/property_list_codec.hpp"
+
+namespace velora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const auto* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return fs::current_path();
+}
+
+std::string utcStamp() {
+    const auto now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// A free name next to the file; never one that exists, so nothing is overwritten.
+fs::path asideName(const fs::path& file) {
+    const auto base = file.string() + ".corrupt-" + utcStamp();
+    fs::path candidate = base;
+    for (int n = 1; fs::exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+std::optional<std::string> readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder itself is on disk.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void report(const std::string& message) {
+    std::cerr << "Velora: " << message << std::endl;
+}
+
+}  // namespace
+
+fs::path PlistUserDefaults::defaultPath() {
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        xdg && *xdg && fs::path(xdg).is_absolute()) {
+        config = xdg;
+    } else {
+        config = homeFolder() / ".config";
+    }
+    return config / "velora" / (std::string(domain) + ".plist");
+}
+
+PlistUserDefaults::PlistUserDefaults() : PlistUserDefaults(defaultPath()) {}
+
+PlistUserDefaults::PlistUserDefaults(fs::path file) : PlistUserDefaults(file, load(file)) {}
+
+PlistUserDefaults::PlistUserDefaults(fs::path file, Loaded loaded)
+    : UserDefaultsStore(std::move(loaded.entries)),
+      file_(std::move(file)),
+      movedAside_(std::move(loaded.movedAside)),
+      writable_(loaded.writable) {}
+
+PlistUserDefaults::~PlistUserDefaults() {
+    synchronize();
+}
+
+PlistUserDefaults::Loaded PlistUserDefaults::load(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        if (!error) return {};
+        report("cannot look for the user defaults file " + file.string() + " (" + error.message() +
+               "); the defaults are kept in memory only.");
+        return {{}, std::nullopt, false};
+    }
+    const auto bytes = readWhole(file);
+    if (!bytes) {
+        report("cannot read the user defaults file " + file.string() +
+               "; it is left alone and the defaults are kept in memory only.");
+        return {{}, std::nullopt, false};
+    }
+    auto entries = parsePropertyList(*bytes);
+    if (entries) return {std::move(*entries), std::nullopt, true};
+
+    const auto aside = asideName(file);
+    fs::rename(file, aside, error);
+    if (error) {
+        report("the user defaults file " + file.string() + " cannot be read (" + entries.error() +
+               ") nor moved aside (" + error.message() +
+               "); it is left alone and the defaults are kept in memory only.");
+        return {{}, std::nullopt, false};
+    }
+    report("the user defaults file " + file.string() + " cannot be read (" + entries.error() +
+           "); it was moved to " + aside.string() + " and Velora starts with empty defaults.");
+    return {{}, aside, true};
+}
+
+bool PlistUserDefaults::synchronize() {
+    std::lock_guard lock(writeMutex_);
+    if (!writable_) return false;
+    // The count is taken first: a change made while writing makes the next call write again.
+    const auto changeCount = this->changeCount();
+    if (changeCount == writtenChangeCount_) return true;
+    if (!write(storedEntries())) return false;
+    writtenChangeCount_ = changeCount;
+    return true;
+}
+
+bool PlistUserDefaults::write(const PropertyDictionary& entries) {
+    const auto xml = xmlPropertyList(entries);
+    // Never put down a file that would be refused at the next start.
+    if (auto check = parsePropertyList(xml); !check || *check != entries) {
+        report("the user defaults hold a value that cannot be kept in " + file_.string() +
+               "; nothing was written.");
+        return false;
+    }
+    const auto folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    auto pattern = (folder / ("." + file_.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        report("cannot write the user defaults file " + file_.string() + ": " +
+               std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, xml) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(pattern.c_str(), file_.c_str()) != 0) {
+        report("cannot write the user defaults file " + file_.string() + ": " +
+               std::strerror(errno));
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+}  // namespace velora

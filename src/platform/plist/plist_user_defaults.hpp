@@ -1,0 +1,64 @@
+#pragma once
+
+// Thread-safety: every member may be called from any thread; writes of the file are
+// serialised.
+//
+// User defaults of the domain "com.velora.app" kept in an XML property-list file, for
+// systems that have no user defaults of their own. Changes are held in memory and written
+// by synchronize (and on destruction); every write replaces the file atomically.
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "platform/user_defaults_store.hpp"
+
+namespace velora {
+
+class PlistUserDefaults final : public UserDefaultsStore {
+  public:
+    static constexpr const char* domain = "com.velora.app";
+
+    // $XDG_CONFIG_HOME/velora/com.velora.app.plist, or ~/.config/velora/com.velora.app.plist
+    // when XDG_CONFIG_HOME is unset, empty or not absolute.
+    [[nodiscard]] static std::filesystem::path defaultPath();
+
+    // Reads the file when it exists. A file that cannot be parsed is moved aside to
+    // "<name>.corrupt-<UTC time>", a message goes to standard error, and the defaults start
+    // empty. A file that can be neither read nor moved aside is left alone and never
+    // written: the defaults then live in memory only.
+    PlistUserDefaults();
+    explicit PlistUserDefaults(std::filesystem::path file);
+    PlistUserDefaults(const PlistUserDefaults&) = delete;
+    PlistUserDefaults& operator=(const PlistUserDefaults&) = delete;
+    ~PlistUserDefaults() override;
+
+    // Writes the stored entries when they changed since the last write: a temporary file in
+    // the same folder, flushed to disk, then renamed over the file. False when that failed
+    // (the file is then as it was).
+    bool synchronize() override;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return file_; }
+    // Where an unreadable file was moved at start.
+    [[nodiscard]] const std::optional<std::filesystem::path>& movedAsideTo() const {
+        return movedAside_;
+    }
+
+  private:
+    struct Loaded {
+        PropertyDictionary entries;
+        std::optional<std::filesystem::path> movedAside;
+        bool writable = true;
+    };
+    PlistUserDefaults(std::filesystem::path file, Loaded loaded);
+    [[nodiscard]] static Loaded load(const std::filesystem::path& file);
+    [[nodiscard]] bool write(const PropertyDictionary& entries);
+
+    std::filesystem::path file_;
+    std::optional<std::filesystem::path> movedAside_;
+    bool writable_;
+    std::mutex writeMutex_;
+    std::uint64_t writtenChangeCount_ = 0;
+};
+
+}  // namespace velora

@@ -1,0 +1,425 @@
+#include "platform/simulated/simulated_accessibility.hpp"
+
+#include <algorithm>
+#include <thread>
+
+namespace velora {
+
+namespace {
+
+constexpr std::uint64_t applicationBit = 1ULL << 63;
+
+constexpr std::uint64_t applicationId(std::int32_t processIdentifier) {
+    return applicationBit | static_cast<std::uint32_t>(processIdentifier);
+}
+constexpr bool isApplicationId(std::uint64_t id) {
+    return (id & applicationBit) != 0;
+}
+constexpr std::int32_t processOfApplicationId(std::uint64_t id) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(id));
+}
+
+bool isStructural(std::string_view name) {
+    return name == "AXChildren" || name == "AXWindows" || name == "AXFocusedUIElement";
+}
+
+}  // namespace
+
+// Turns a model into nodes: first every element (so references can point anywhere), then
+// the attribute values with their references resolved.
+class SimulatedAccessibility::Builder final {
+  public:
+    Builder(SimulatedAccessibility& owner, std::int32_t processIdentifier, Tree& tree)
+        : owner_(owner), processIdentifier_(processIdentifier), tree_(tree) {}
+
+    void build(const AXModel& model) {
+        tree_.name = model.name;
+        tree_.callDelay = model.callDelay;
+        tree_.root = add(model.application, 0, applicationId(processIdentifier_));
+        for (const auto& [element, id] : pending_) fillAttributes(*element, id);
+        for (const auto& window : model.windows) tree_.windows.push_back(idOf(window));
+        if (model.focused) tree_.focused = idOf(*model.focused);
+    }
+
+  private:
+    std::uint64_t add(const AXModelElement& element, std::uint64_t parent, std::uint64_t id) {
+        Node node;
+        node.id = id;
+        node.processIdentifier = processIdentifier_;
+        node.modelId = element.id.value_or("");
+        node.role = element.role;
+        node.subrole = element.subrole;
+        node.errors.insert(element.errors.begin(), element.errors.end());
+        node.parent = parent;
+        if (element.id) tree_.byModelId.emplace(*element.id, id);
+        pending_.emplace_back(&element, id);
+        for (const auto& child : element.children)
+            node.children.push_back(add(child, id, owner_.nextId_++));
+        owner_.nodes_.insert_or_assign(id, std::move(node));
+        return id;
+    }
+
+    std::uint64_t idOf(const std::string& modelId) const { return tree_.byModelId.at(modelId); }
+
+    AXValue convert(const AXModelValue& value) const {
+        struct Converter {
+            const Builder& builder;
+            AXValue operator()(const std::string& v) const { return v; }
+            AXValue operator()(bool v) const { return v; }
+            AXValue operator()(double v) const { return v; }
+            AXValue operator()(const AXModelRef& v) const {
+                return builder.owner_.handle(builder.idOf(v.id));
+            }
+            AXValue operator()(const std::vector<AXModelRef>& v) const {
+                std::vector<AXElement> elements;
+                for (const auto& ref : v)
+                    elements.push_back(builder.owner_.handle(builder.idOf(ref.id)));
+                return elements;
+            }
+        };
+        return std::visit(Converter{*this}, value);
+    }
+
+    void fillAttributes(const AXModelElement& element, std::uint64_t id) {
+        auto& node = owner_.nodes_.at(id);
+        for (const auto& [name, value] : element.attributes)
+            node.attributes.emplace(name, convert(value));
+    }
+
+    SimulatedAccessibility& owner_;
+    std::int32_t processIdentifier_;
+    Tree& tree_;
+    std::vector<std::pair<const AXModelElement*, std::uint64_t>> pending_;
+};
+
+// --- The port
+
+AXElement SimulatedAccessibility::createApplicationElement(std::int32_t processIdentifier) {
+    count(AXOperation::createApplicationElement);
+    return handle(applicationId(processIdentifier));
+}
+
+Result<AXValue, AXErrorCode> SimulatedAccessibility::copyAttributeValue(
+    const AXElement& element, const std::string& attribute) {
+    count(AXOperation::copyAttributeValue);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
+        return fail(error->second);
+    }
+    return read(**node, attribute);
+}
+
+Result<std::int64_t, AXErrorCode> SimulatedAccessibility::attributeValueCount(
+    const AXElement& element, const std::string& attribute) {
+    count(AXOperation::attributeValueCount);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
+        return fail(error->second);
+    }
+    auto value = read(**node, attribute);
+    if (!value) return fail(axError::attributeUnsupported);
+    if (const auto* list = std::get_if<std::vector<AXElement>>(&*value)) {
+        return static_cast<std::int64_t>(list->size());
+    }
+    return fail(axError::illegalArgument);
+}
+
+Result<void, AXErrorCode> SimulatedAccessibility::setAttributeValue(const AXElement& element,
+                                                                    const std::string& attribute,
+                                                                    const AXValue& value) {
+    count(AXOperation::setAttributeValue);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
+        return fail(error->second);
+    }
+    auto current = (*node)->attributes.find(attribute);
+    if (current == (*node)->attributes.end()) return fail(axError::attributeUnsupported);
+    if (current->second.index() != value.index()) return fail(axError::illegalArgument);
+    current->second = value;
+    changes_.push_back({AXChange::Kind::write, (*node)->processIdentifier, element,
+                        (*node)->modelId, attribute, value});
+    return {};
+}
+
+Result<void, AXErrorCode> SimulatedAccessibility::performAction(const AXElement& element,
+                                                                const std::string& action) {
+    count(AXOperation::performAction);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    if (auto error = (*node)->errors.find(action); error != (*node)->errors.end()) {
+        return fail(error->second);
+    }
+    if (action != "AXPress") return fail(axError::actionUnsupported);
+    if ((*node)->role == "AXCheckBox") {
+        if (auto it = (*node)->attributes.find("AXValue"); it != (*node)->attributes.end()) {
+            if (auto* checked = std::get_if<bool>(&it->second)) *checked = !*checked;
+        }
+    }
+    changes_.push_back({AXChange::Kind::action, (*node)->processIdentifier, element,
+                        (*node)->modelId, action, std::nullopt});
+    return {};
+}
+
+Result<std::int32_t, AXErrorCode> SimulatedAccessibility::processIdentifier(
+    const AXElement& element) {
+    count(AXOperation::processIdentifier);
+    // The application element carries its process identifier; asking needs no answer from
+    // the process.
+    if (isApplicationId(element.id)) return processOfApplicationId(element.id);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    return (*node)->processIdentifier;
+}
+
+// --- Control side
+
+void SimulatedAccessibility::loadApplication(std::int32_t processIdentifier, const AXModel& model) {
+    std::lock_guard lock(mutex_);
+    forgetTree(processIdentifier);
+    auto& tree = trees_[processIdentifier];
+    Builder(*this, processIdentifier, tree).build(model);
+}
+
+Result<void, AXModelError> SimulatedAccessibility::loadApplicationFile(
+    std::int32_t processIdentifier, const std::filesystem::path& file) {
+    auto model = loadAXModelFile(file);
+    if (!model) return fail(model.error());
+    loadApplication(processIdentifier, *model);
+    return {};
+}
+
+Result<void, AXModelError> SimulatedAccessibility::loadApplicationJson(
+    std::int32_t processIdentifier, std::string_view json) {
+    auto model = parseAXModel(json);
+    if (!model) return fail(model.error());
+    loadApplication(processIdentifier, *model);
+    return {};
+}
+
+void SimulatedAccessibility::unloadApplication(std::int32_t processIdentifier) {
+    std::lock_guard lock(mutex_);
+    forgetTree(processIdentifier);
+}
+
+std::optional<std::string> SimulatedAccessibility::modelName(std::int32_t processIdentifier) const {
+    std::lock_guard lock(mutex_);
+    auto tree = trees_.find(processIdentifier);
+    if (tree == trees_.end()) return std::nullopt;
+    return tree->second.name;
+}
+
+std::optional<AXElement> SimulatedAccessibility::element(std::int32_t processIdentifier,
+                                                         std::string_view id) const {
+    std::lock_guard lock(mutex_);
+    auto tree = trees_.find(processIdentifier);
+    if (tree == trees_.end()) return std::nullopt;
+    auto found = tree->second.byModelId.find(id);
+    if (found == tree->second.byModelId.end()) return std::nullopt;
+    if (nodes_.at(found->second).removed) return std::nullopt;
+    return handle(found->second);
+}
+
+std::string SimulatedAccessibility::idOf(const AXElement& element) const {
+    std::lock_guard lock(mutex_);
+    auto node = nodes_.find(element.id);
+    return node == nodes_.end() ? std::string() : node->second.modelId;
+}
+
+std::optional<AXValue> SimulatedAccessibility::attribute(const AXElement& element,
+                                                         const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return std::nullopt;
+    auto value = read(**node, name);
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+bool SimulatedAccessibility::setAttribute(const AXElement& element, const std::string& name,
+                                          AXValue value) {
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node || isStructural(name)) return false;
+    if (name == "AXRole" || name == "AXSubrole") {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!text) return false;
+        (name == "AXRole" ? (*node)->role : (*node)->subrole.emplace()) = *text;
+        return true;
+    }
+    (*node)->attributes.insert_or_assign(name, std::move(value));
+    return true;
+}
+
+bool SimulatedAccessibility::removeAttribute(const AXElement& element, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return false;
+    if (name == "AXSubrole") return std::exchange((*node)->subrole, std::nullopt).has_value();
+    return (*node)->attributes.erase(name) > 0;
+}
+
+void SimulatedAccessibility::setFocus(std::int32_t processIdentifier,
+                                      std::optional<AXElement> focused) {
+    std::lock_guard lock(mutex_);
+    auto tree = trees_.find(processIdentifier);
+    if (tree == trees_.end()) return;
+    tree->second.focused =
+        focused ? std::optional<std::uint64_t>(focused->id) : std::optional<std::uint64_t>();
+}
+
+void SimulatedAccessibility::injectError(const AXElement& element, const std::string& name,
+                                         AXErrorCode code) {
+    std::lock_guard lock(mutex_);
+    if (auto node = live(element)) (*node)->errors.insert_or_assign(name, code);
+}
+
+void SimulatedAccessibility::clearError(const AXElement& element, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (auto node = live(element)) (*node)->errors.erase(name);
+}
+
+bool SimulatedAccessibility::removeElement(const AXElement& element) {
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node || isApplicationId(element.id)) return false;
+    auto& siblings = nodes_.at((*node)->parent).children;
+    std::erase(siblings, element.id);
+    auto& tree = trees_.at((*node)->processIdentifier);
+    markRemoved(element.id);
+    std::erase_if(tree.windows, [&](auto id) { return nodes_.at(id).removed; });
+    if (tree.focused && nodes_.at(*tree.focused).removed) tree.focused.reset();
+    return true;
+}
+
+std::vector<AXChange> SimulatedAccessibility::changes() const {
+    std::lock_guard lock(mutex_);
+    return changes_;
+}
+
+void SimulatedAccessibility::clearChanges() {
+    std::lock_guard lock(mutex_);
+    changes_.clear();
+}
+
+std::uint64_t SimulatedAccessibility::callCount(AXOperation operation) const {
+    return counts_[static_cast<std::size_t>(operation)].load();
+}
+
+std::uint64_t SimulatedAccessibility::totalCallCount() const {
+    std::uint64_t total = 0;
+    for (const auto& count : counts_) total += count.load();
+    return total;
+}
+
+void SimulatedAccessibility::resetCounters() {
+    for (auto& count : counts_) count.store(0);
+}
+
+void SimulatedAccessibility::setCallDelay(std::int32_t processIdentifier,
+                                          std::chrono::microseconds delay) {
+    std::lock_guard lock(mutex_);
+    if (auto tree = trees_.find(processIdentifier); tree != trees_.end()) {
+        tree->second.callDelay = delay;
+    }
+}
+
+// --- Inner workings
+
+void SimulatedAccessibility::count(AXOperation operation) {
+    counts_[static_cast<std::size_t>(operation)].fetch_add(1);
+}
+
+void SimulatedAccessibility::delayFor(const AXElement& element) const {
+    std::chrono::microseconds delay{0};
+    {
+        std::lock_guard lock(mutex_);
+        std::int32_t processIdentifier = 0;
+        if (isApplicationId(element.id)) {
+            processIdentifier = processOfApplicationId(element.id);
+        } else if (auto node = nodes_.find(element.id); node != nodes_.end()) {
+            processIdentifier = node->second.processIdentifier;
+        }
+        if (auto tree = trees_.find(processIdentifier); tree != trees_.end()) {
+            delay = tree->second.callDelay;
+        }
+    }
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+}
+
+Result<const SimulatedAccessibility::Node*, AXErrorCode> SimulatedAccessibility::live(
+    const AXElement& element) const {
+    auto node = nodes_.find(element.id);
+    if (node == nodes_.end()) {
+        // An application element of a process without a tree: the process does not answer.
+        return fail(isApplicationId(element.id) ? axError::cannotComplete
+                                                : axError::invalidUIElement);
+    }
+    if (node->second.removed) return fail(axError::invalidUIElement);
+    return &node->second;
+}
+
+Result<SimulatedAccessibility::Node*, AXErrorCode> SimulatedAccessibility::live(
+    const AXElement& element) {
+    auto found = std::as_const(*this).live(element);
+    if (!found) return fail(found.error());
+    return const_cast<Node*>(*found);
+}
+
+Result<AXValue, AXErrorCode> SimulatedAccessibility::read(const Node& node,
+                                                          std::string_view name) const {
+    const auto elements = [this](const std::vector<std::uint64_t>& ids) {
+        std::vector<AXElement> list;
+        for (auto id : ids) list.push_back(handle(id));
+        return AXValue(std::move(list));
+    };
+    if (name == "AXRole") return AXValue(node.role);
+    if (name == "AXSubrole") {
+        if (!node.subrole) return fail(axError::noValue);
+        return AXValue(*node.subrole);
+    }
+    if (name == "AXChildren") return elements(node.children);
+    if (isApplicationId(node.id)) {
+        const auto& tree = trees_.at(node.processIdentifier);
+        if (name == "AXWindows") return elements(tree.windows);
+        if (name == "AXFocusedUIElement") {
+            if (!tree.focused) return fail(axError::noValue);
+            return AXValue(handle(*tree.focused));
+        }
+    }
+    auto value = node.attributes.find(name);
+    if (value == node.attributes.end()) return fail(axError::noValue);
+    return value->second;
+}
+
+AXElement SimulatedAccessibility::handle(std::uint64_t id) const {
+    return AXElement{id, nullptr};
+}
+
+void SimulatedAccessibility::markRemoved(std::uint64_t id) {
+    auto& node = nodes_.at(id);
+    node.removed = true;
+    for (auto child : node.children) markRemoved(child);
+}
+
+void SimulatedAccessibility::forgetTree(std::int32_t processIdentifier) {
+    auto tree = trees_.find(processIdentifier);
+    if (tree == trees_.end()) return;
+    markRemoved(tree->second.root);
+    nodes_.erase(tree->second.root);  // the process's element stays valid, without a tree
+    trees_.erase(tree);
+}
+
+}  // namespace velora

@@ -1,0 +1,157 @@
+#pragma once
+
+// Thread-safety: every member may be called from any thread (a mutex guards the trees; the
+// per-call delay is slept outside it). Velora itself makes Accessibility calls on the main
+// thread only.
+//
+// Accessibility over model trees, one per process identifier, with a control side for
+// tests: find elements, change them, inject errors, read what was written and pressed, and
+// count every call by operation.
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/accessibility.hpp"
+#include "platform/simulated/accessibility_model.hpp"
+
+namespace velora {
+
+enum class AXOperation {
+    createApplicationElement,
+    copyAttributeValue,
+    attributeValueCount,
+    setAttributeValue,
+    performAction,
+    processIdentifier,
+};
+inline constexpr std::size_t axOperationCount = 6;
+
+// A successful write or action, as recorded in order.
+struct AXChange final {
+    enum class Kind { write, action };
+    Kind kind = Kind::write;
+    std::int32_t processIdentifier = 0;
+    AXElement element;
+    std::string elementId;         // the model id, "" when the element has none
+    std::string name;              // attribute or action
+    std::optional<AXValue> value;  // the value written
+    bool operator==(const AXChange&) const = default;
+};
+
+class SimulatedAccessibility final : public Accessibility {
+  public:
+    // The port. Elements of a process with no tree answer kAXErrorCannotComplete; elements
+    // removed (or of a tree replaced or unloaded) answer kAXErrorInvalidUIElement.
+    [[nodiscard]] AXElement createApplicationElement(std::int32_t processIdentifier) override;
+    [[nodiscard]] Result<AXValue, AXErrorCode> copyAttributeValue(
+        const AXElement& element, const std::string& attribute) override;
+    [[nodiscard]] Result<std::int64_t, AXErrorCode> attributeValueCount(
+        const AXElement& element, const std::string& attribute) override;
+    [[nodiscard]] Result<void, AXErrorCode> setAttributeValue(const AXElement& element,
+                                                              const std::string& attribute,
+                                                              const AXValue& value) override;
+    [[nodiscard]] Result<void, AXErrorCode> performAction(const AXElement& element,
+                                                          const std::string& action) override;
+    [[nodiscard]] Result<std::int32_t, AXErrorCode> processIdentifier(
+        const AXElement& element) override;
+
+    // --- Control side: none of these calls is counted or delayed, nor sees injected errors.
+
+    // Gives the process this tree, replacing any it had.
+    void loadApplication(std::int32_t processIdentifier, const AXModel& model);
+    [[nodiscard]] Result<void, AXModelError> loadApplicationFile(std::int32_t processIdentifier,
+                                                                 const std::filesystem::path& file);
+    [[nodiscard]] Result<void, AXModelError> loadApplicationJson(std::int32_t processIdentifier,
+                                                                 std::string_view json);
+    void unloadApplication(std::int32_t processIdentifier);
+    [[nodiscard]] std::optional<std::string> modelName(std::int32_t processIdentifier) const;
+
+    // The element with this model id in the process's tree.
+    [[nodiscard]] std::optional<AXElement> element(std::int32_t processIdentifier,
+                                                   std::string_view id) const;
+    // The model id of an element ("" when it has none or is unknown).
+    [[nodiscard]] std::string idOf(const AXElement& element) const;
+
+    // The attribute as the tree holds it (AXRole, AXSubrole, AXChildren, AXWindows and
+    // AXFocusedUIElement included); none when absent or the element is unknown.
+    [[nodiscard]] std::optional<AXValue> attribute(const AXElement& element,
+                                                   const std::string& name) const;
+    // Sets or adds an attribute (AXRole and AXSubrole too, as text); false for an unknown
+    // element or a member given by the tree's structure (AXChildren, AXWindows,
+    // AXFocusedUIElement: use removeElement and setFocus).
+    bool setAttribute(const AXElement& element, const std::string& name, AXValue value);
+    bool removeAttribute(const AXElement& element, const std::string& name);
+
+    // The element answered for AXFocusedUIElement; none leaves the attribute without value.
+    void setFocus(std::int32_t processIdentifier, std::optional<AXElement> focused);
+
+    // Every later read, count or write of the attribute, or performing of the action, on the
+    // element fails with the code.
+    void injectError(const AXElement& element, const std::string& name, AXErrorCode code);
+    void clearError(const AXElement& element, const std::string& name);
+
+    // Takes the element and everything under it out of the tree (and out of AXWindows and
+    // the focus). False when the element is unknown, already removed or an application.
+    bool removeElement(const AXElement& element);
+
+    [[nodiscard]] std::vector<AXChange> changes() const;
+    void clearChanges();
+
+    [[nodiscard]] std::uint64_t callCount(AXOperation operation) const;
+    [[nodiscard]] std::uint64_t totalCallCount() const;
+    void resetCounters();
+
+    // Slept by every call on an element of the process (the model's callDelayMicroseconds
+    // when loaded).
+    void setCallDelay(std::int32_t processIdentifier, std::chrono::microseconds delay);
+
+  private:
+    struct Node {
+        std::uint64_t id = 0;
+        std::int32_t processIdentifier = 0;
+        std::string modelId;
+        std::string role;
+        std::optional<std::string> subrole;
+        std::map<std::string, AXValue, std::less<>> attributes;
+        std::vector<std::uint64_t> children;
+        std::map<std::string, AXErrorCode, std::less<>> errors;
+        std::uint64_t parent = 0;
+        bool removed = false;
+    };
+    struct Tree {
+        std::string name;
+        std::uint64_t root = 0;
+        std::vector<std::uint64_t> windows;
+        std::optional<std::uint64_t> focused;
+        std::map<std::string, std::uint64_t, std::less<>> byModelId;
+        std::chrono::microseconds callDelay{0};
+    };
+    class Builder;
+
+    void count(AXOperation operation);
+    void delayFor(const AXElement& element) const;
+    [[nodiscard]] Result<Node*, AXErrorCode> live(const AXElement& element);
+    [[nodiscard]] Result<const Node*, AXErrorCode> live(const AXElement& element) const;
+    [[nodiscard]] Result<AXValue, AXErrorCode> read(const Node& node, std::string_view name) const;
+    [[nodiscard]] AXElement handle(std::uint64_t id) const;
+    void markRemoved(std::uint64_t id);
+    void forgetTree(std::int32_t processIdentifier);
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint64_t, Node> nodes_;
+    std::map<std::int32_t, Tree> trees_;
+    std::uint64_t nextId_ = 1;
+    std::vector<AXChange> changes_;
+    std::array<std::atomic<std::uint64_t>, axOperationCount> counts_{};
+};
+
+}  // namespace velora
