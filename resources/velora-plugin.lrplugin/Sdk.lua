@@ -42,6 +42,7 @@ local calls = {
 	setEnhance = { namespace = "LrDevelopController" },
 	toggleEnhance = { namespace = "LrDevelopController" },
 	startAsyncTask = { namespace = "LrTasks" },
+	sleep = { namespace = "LrTasks" },
 	execute = { namespace = "LrTasks" },
 	message = { namespace = "LrDialogs" },
 	getTargetPhoto = { catalog = true },
@@ -147,6 +148,11 @@ end
 function Sdk.pcall(fn, ...)
 	local yieldSafe = functionOf(namespace("LrTasks"), "pcall") or pcall
 	return yieldSafe(fn, ...)
+end
+
+-- Lets Lightroom work for about this many seconds before the task goes on.
+function Sdk.sleep(seconds)
+	return call("sleep", seconds)
 end
 
 -- Runs a shell command from a task; returns its exit status, or nil when this is not possible.

@@ -23,14 +23,25 @@ local function single(command)
 	return nil
 end
 
+-- How long a switch to the Develop module may take before the command gives up, in seconds.
+local switchTimeout, switchPoll = 3, 0.1
+
+--[[
+True when Lightroom shows the Develop module. With `switch`, a command whose tool lives there
+(Remove, AI Denoise) first switches to it, as Lightroom's own shortcuts for those tools do, and
+waits for the switch to finish.
+]]
 local function inDevelop(label, switch)
 	if Sdk.currentModule() == "develop" then
 		return true
 	end
-	if switch and Sdk.missing({ "switchToModule" }) == nil then
+	if switch and Sdk.missing({ "switchToModule", "sleep" }) == nil then
 		Sdk.switchToModule("develop")
-		if Sdk.currentModule() == "develop" then
-			return true
+		for _ = 1, switchTimeout / switchPoll do
+			if Sdk.currentModule() == "develop" then
+				return true
+			end
+			Sdk.sleep(switchPoll)
 		end
 	end
 	Sdk.log(label .. ": only in the Develop module")

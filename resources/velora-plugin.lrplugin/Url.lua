@@ -47,15 +47,15 @@ end
 -- Splits "a=1&b&c=" into { {name="a", value="1"}, {name="b"}, {name="c", value=""} }, in order.
 function Url.parseQuery(query)
 	local items = {}
-	for part in string.gmatch(query, "[^&]+") do
-		local equals = string.find(part, "=", 1, true)
+	for piece in string.gmatch(query, "[^&]+") do
+		local equals = string.find(piece, "=", 1, true)
 		if equals then
 			items[#items + 1] = {
-				name = Url.decode(string.sub(part, 1, equals - 1)),
-				value = Url.decode(string.sub(part, equals + 1)),
+				name = Url.decode(string.sub(piece, 1, equals - 1)),
+				value = Url.decode(string.sub(piece, equals + 1)),
 			}
 		else
-			items[#items + 1] = { name = Url.decode(part) }
+			items[#items + 1] = { name = Url.decode(piece) }
 		end
 	end
 	return items

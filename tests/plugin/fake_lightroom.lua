@@ -113,7 +113,7 @@ end
 
 function FakeLightroom.new()
 	local world = setmetatable({}, FakeLightroom)
-	world.module = "library"
+	world.module, world.switchDelay = "library", 2
 	world.photos, world.photoOrder, world.selected, world.active = {}, {}, {}, nil
 	world.tool = "loupe"
 	world.masks, world.selectedMask = {}, nil
@@ -183,23 +183,23 @@ local function defaultSettings(raw)
 	return settings
 end
 
--- spec: { id = "a", fileFormat = "RAW", isVideo = false, settings = { ... overrides } }
-function FakeLightroom:addPhoto(spec)
-	local raw = spec.fileFormat == "RAW" or spec.fileFormat == "DNG"
+-- description: { id = "a", fileFormat = "RAW", isVideo = false, settings = { ... overrides } }
+function FakeLightroom:addPhoto(description)
+	local raw = description.fileFormat == "RAW" or description.fileFormat == "DNG"
 	local photo = {
-		id = spec.id,
-		fileFormat = spec.fileFormat or "RAW",
-		isVideo = spec.isVideo or false,
+		id = description.id,
+		fileFormat = description.fileFormat or "RAW",
+		isVideo = description.isVideo or false,
 		settings = defaultSettings(raw),
 		presets = {},
 		crop = nil,
 	}
-	for key, value in pairs(spec.settings or {}) do
+	for key, value in pairs(description.settings or {}) do
 		photo.settings[key] = value
 	end
 	photo.object = self:photoObject(photo)
-	self.photos[spec.id] = photo
-	self.photoOrder[#self.photoOrder + 1] = spec.id
+	self.photos[description.id] = photo
+	self.photoOrder[#self.photoOrder + 1] = description.id
 	return photo
 end
 
@@ -432,6 +432,17 @@ local function yieldSafePcall(fn, ...)
 	end
 end
 
+-- Lets a pending module switch progress by `steps`; it completes when no step is left.
+function FakeLightroom:advance(steps)
+	if self.pendingModule == nil then
+		return
+	end
+	self.pendingSteps = self.pendingSteps - (steps or 0)
+	if self.pendingSteps <= 0 then
+		self.module, self.pendingModule = self.pendingModule, nil
+	end
+end
+
 function FakeLightroom:startTask(fn, name)
 	self.tasksStarted = self.tasksStarted + 1
 	self.tasks[#self.tasks + 1] = { co = coroutine.create(fn), name = name or "task" }
@@ -477,10 +488,12 @@ function FakeLightroom:tasksNamespace()
 		end,
 		yield = function()
 			world:requireTask("LrTasks.yield")
+			world:advance(1)
 			coroutine.yield()
 		end,
 		sleep = function()
 			world:requireTask("LrTasks.sleep")
+			world:advance(1)
 			coroutine.yield()
 		end,
 		canYield = function()
@@ -564,9 +577,11 @@ function FakeLightroom:buildNamespaces()
 			getCurrentModuleName = function()
 				return world.module
 			end,
+			-- The switch takes effect after world.switchDelay sleeps or yields, as Lightroom needs time.
 			switchToModule = function(name)
-				world.module = name
+				world.pendingModule, world.pendingSteps = name, world.switchDelay
 				world:record({ kind = "module", module = name })
+				world:advance()
 			end,
 		}),
 		LrDevelopController = self:developController(),

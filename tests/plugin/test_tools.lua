@@ -177,3 +177,18 @@ t.test("aspect ratio and Upright change nothing with no photo selected", functio
 		t.truthy(fake:logged("no photo selected"), url)
 	end
 end)
+
+t.test("the Remove tool and AI Denoise wait for the switch to Develop, and give up on one that never ends", function()
+	local fake = world("library")
+	fake.switchDelay = 10
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "remove?clone")
+	t.eq(fake.tool, "dust")
+	fake = world("library")
+	fake.switchDelay = 1000
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "edit?aiDenoise")
+	t.same(fake.changes, { switch })
+	t.truthy(fake:logged("edit aiDenoise: only in the Develop module"))
+end)
