@@ -1,0 +1,64 @@
+#include "engine/ax_perms.hpp"
+
+#include <string>
+
+namespace velora {
+
+namespace {
+
+// The whole log line per answer, so that the check builds no text at every key event.
+constexpr std::string_view logLine(AccessType access) {
+    constexpr std::array<std::string_view, 3> lines{"AX access: AccessType.denied",
+                                                    "AX access: AccessType.granted",
+                                                    "AX access: AccessType.unknown"};
+    return lines[static_cast<std::size_t>(access)];
+}
+
+constexpr std::size_t openSettingsIndex = 0;
+constexpr std::size_t quitIndex = 1;
+
+}  // namespace
+
+AXPerms::AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace)
+    : inputAccess_(inputAccess), alerts_(alerts), log_(log), workspace_(workspace) {}
+
+bool AXPerms::checkAccess() {
+    const auto access = inputAccess_.checkAccess();
+    logAnswer(access);
+    switch (access) {
+        case AccessType::granted:
+            return true;
+        case AccessType::unknown:
+            // The system shows its own prompt; this event is lost either way.
+            (void)inputAccess_.requestAccess();
+            return false;
+        case AccessType::denied:
+            showPermissionAlert();
+            return false;
+    }
+    return false;
+}
+
+AlertRequest AXPerms::permissionAlert() {
+    return AlertRequest{AlertStyle::warning,
+                        std::string(alertMessage),
+                        std::string(alertInformativeText),
+                        {std::string(openSettingsButton), std::string(quitButton)}};
+}
+
+void AXPerms::logAnswer(AccessType access) {
+    if (log_.isEnabled(LogLevel::standard)) log_.write(LogLevel::standard, logLine(access));
+}
+
+void AXPerms::showPermissionAlert() {
+    const auto alert = permissionAlert();
+    workspace_.activateCurrentApplication();
+    const auto answer = alerts_.runModal(alert);
+    if (answer == openSettingsIndex) {
+        (void)workspace_.openURLWithDefaultHandler(std::string(settingsLocation));
+    } else if (answer == quitIndex && quitHandler_) {
+        quitHandler_();
+    }
+}
+
+}  // namespace velora

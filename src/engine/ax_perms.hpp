@@ -1,0 +1,72 @@
+#pragma once
+
+// Thread-safety: main thread (the engine runs the check inside its synchronous handling of
+// every key event).
+//
+// The input-monitoring permission check. Every call asks the system again, so access granted
+// in the system settings takes effect at the next key event. When the answer is not known
+// yet the system is asked to prompt the user; when access is denied our own alert points
+// the user to the privacy settings. Only "granted" lets the event go on.
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "platform/alerts.hpp"
+#include "platform/input_access.hpp"
+#include "platform/log.hpp"
+#include "platform/workspace.hpp"
+
+namespace velora {
+
+// "AccessType.denied", "AccessType.granted", "AccessType.unknown".
+[[nodiscard]] constexpr std::string_view logText(AccessType access) {
+    constexpr std::array<std::string_view, 3> texts{"AccessType.denied", "AccessType.granted",
+                                                    "AccessType.unknown"};
+    return texts[static_cast<std::size_t>(access)];
+}
+
+class AXPerms final {
+  public:
+    // The handle the log port is made for.
+    static constexpr LogCategory logCategory{"com.velora.app", "axPerms"};
+
+    // Where the alert's first button takes the user.
+    static constexpr std::string_view settingsLocation =
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+
+    static constexpr std::string_view alertMessage = "Velora: Accessibility Permission Required";
+    static constexpr std::string_view alertInformativeText =
+        "Velora needs accessibility permissions to run. Please click below to open System "
+        "Preferences, then click the lock icon near the bottom of the window and select the "
+        "checkbox next to Velora.";
+    static constexpr std::string_view openSettingsButton = "Open System Preferences";
+    static constexpr std::string_view quitButton = "Quit";
+
+    // `log` is the handle made for logCategory.
+    AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace);
+
+    // True when input monitoring is granted. Otherwise false, after asking the system to
+    // prompt the user (unknown) or after the permission alert (denied).
+    [[nodiscard]] bool checkAccess();
+
+    // What runs when the user picks "Quit" in the permission alert. Nothing at the start:
+    // the alert closes and the check answers false, as after the other button. The
+    // application shell decides whether to end the application there.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
+    // The permission alert as it is shown.
+    [[nodiscard]] static AlertRequest permissionAlert();
+
+  private:
+    void logAnswer(AccessType access);
+    void showPermissionAlert();
+
+    InputAccess& inputAccess_;
+    Alerts& alerts_;
+    Log& log_;
+    Workspace& workspace_;
+    std::function<void()> quitHandler_;
+};
+
+}  // namespace velora
