@@ -1,0 +1,166 @@
+#pragma once
+
+// Thread-safety: actions and their errors are plain values, copied freely between threads;
+// perform runs on the main thread only (every Accessibility call is made there).
+//
+// The executable bindings the mapping stores under a shortcut and the engine runs when the
+// shortcut is pressed in Lightroom:
+//
+//   OffsetValueAction    moves a develop slider by one step
+//   PressAction          presses a checkbox, a button or a menu command
+//   KeyAction            types a plain key
+//   PluginCommandAction  sends a command to the companion plug-in
+//
+// An action holds no state between key presses; every perform reads Lightroom afresh.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "automation/ax_control.hpp"
+#include "automation/ax_failure.hpp"
+#include "catalogue/button.hpp"
+#include "catalogue/checkbox.hpp"
+#include "catalogue/develop_preset.hpp"
+#include "catalogue/enum_cases.hpp"
+#include "catalogue/key.hpp"
+#include "catalogue/menu_item.hpp"
+#include "catalogue/plugin_basic_command.hpp"
+#include "catalogue/plugin_query_item.hpp"
+#include "catalogue/slider.hpp"
+#include "catalogue/slider_change.hpp"
+#include "platform/accessibility.hpp"
+#include "support/result.hpp"
+
+namespace velora {
+
+struct ActionContext;  // automation/action_context.hpp: the ports and services perform uses
+
+// The factor a scaled slider change is multiplied by: a smaller or a larger change. Two
+// factors are equal when their raw values are; the two ranges never overlap, so that is the
+// variant's own equality.
+using SliderChangeFactor = std::variant<SmallerChange, LargerChange>;
+
+// 0.25 ... 0.75 or 1.5 ... 10.0.
+[[nodiscard]] double rawValue(const SliderChangeFactor& change);
+// The factor as the plug-in reads it: "0.25", "0.5", "2.0", "10.0".
+[[nodiscard]] std::string changeText(const SliderChangeFactor& change);
+
+// Moves `actionable` by `value` (the step) in `direction`, scaled by `change` when the
+// shortcut was pressed with a change modifier key (factor 1 without one).
+struct OffsetValueAction final {
+    enum class Direction { forward, backward };
+
+    LRSlider actionable = LRSlider::exposure;
+    double value = 0;
+    Direction direction = Direction::forward;
+    std::optional<SliderChangeFactor> change;
+
+    bool operator==(const OffsetValueAction&) const = default;
+};
+
+using SliderDirection = OffsetValueAction::Direction;
+
+template <>
+struct EnumCases<OffsetValueAction::Direction> {
+    static constexpr auto all = sequentialCases<OffsetValueAction::Direction, 2>();
+};
+
+// "forward" (increase) or "backward" (decrease).
+[[nodiscard]] constexpr std::string_view rawValue(OffsetValueAction::Direction direction) {
+    constexpr std::array<std::string_view, 2> texts{"forward", "backward"};
+    return texts[static_cast<std::size_t>(direction)];
+}
+
+// The controls that are pressed through their accessibility element.
+using PressActionable = std::variant<LRCheckbox, LRButton, LRMenuItem>;
+
+struct PressAction final {
+    PressActionable actionable;
+
+    bool operator==(const PressAction&) const = default;
+};
+
+struct KeyAction final {
+    LRKey actionable = LRKey::returnKey;
+
+    bool operator==(const KeyAction&) const = default;
+};
+
+// The commands the companion plug-in performs.
+using PluginCommandActionable = std::variant<LRPluginBasicCommand, LRDevelopPreset>;
+
+// Sends the actionable's command path with `parameters`, in their order.
+struct PluginCommandAction final {
+    PluginCommandActionable actionable;
+    std::vector<PluginQueryItem> parameters;
+
+    bool operator==(const PluginCommandAction&) const = default;
+};
+
+using LRAction = std::variant<OffsetValueAction, PressAction, KeyAction, PluginCommandAction>;
+
+// Why an action did not complete. The two focus errors mean the keyboard focus is not where
+// shortcuts belong; the engine lets those keys through to Lightroom and swallows the rest.
+// Lookup errors and Accessibility failures met on the way travel in the same value.
+class LRActionError final {
+  public:
+    // The slider element lacks AXValue, AXMinValue or AXMaxValue.
+    struct MissingAttribute final {
+        std::string attribute;
+        bool operator==(const MissingAttribute&) const = default;
+    };
+    enum class Focus {
+        unknownFocus,  // the focused element is neither a window nor a scroll area
+        unfocused,     // the focused element cannot be read or is absent
+    };
+    using Value = std::variant<MissingAttribute, Focus, AXControlError, AXFailure>;
+
+    [[nodiscard]] static LRActionError missingAttribute(std::string_view attribute) {
+        return LRActionError(MissingAttribute{std::string(attribute)});
+    }
+    [[nodiscard]] static LRActionError unknownFocus() { return LRActionError(Focus::unknownFocus); }
+    [[nodiscard]] static LRActionError unfocused() { return LRActionError(Focus::unfocused); }
+
+    // Implicit so that a failed lookup or Accessibility call is passed on with `fail(e)`.
+    LRActionError(AXControlError error) : value_(error) {}
+    LRActionError(AXFailure failure) : value_(failure) {}
+    LRActionError(const AXLookupError& error);
+
+    [[nodiscard]] const Value& value() const { return value_; }
+
+    // unknownFocus or unfocused: the key goes on to Lightroom.
+    [[nodiscard]] bool isFocusError() const { return std::holds_alternative<Focus>(value_); }
+
+    // "missingAttribute(AXMinValue)", "unknownFocus", "unfocused", a lookup error's name
+    // ("notFound", "missingPanel", ...) or the failure's text ("Accessibility failure -25204
+    // (kAXErrorCannotComplete)").
+    [[nodiscard]] std::string text() const;
+
+    bool operator==(const LRActionError&) const = default;
+
+  private:
+    explicit LRActionError(Value value) : value_(std::move(value)) {}
+    Value value_;
+};
+
+using LRActionResult = Result<void, LRActionError>;
+
+// Runs the action against the Lightroom application element of the process the key event
+// is aimed at.
+[[nodiscard]] LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
+                                     const AXElement& application);
+[[nodiscard]] LRActionResult perform(const PressAction& action, ActionContext& context,
+                                     const AXElement& application);
+[[nodiscard]] LRActionResult perform(const KeyAction& action, ActionContext& context,
+                                     const AXElement& application);
+[[nodiscard]] LRActionResult perform(const PluginCommandAction& action, ActionContext& context,
+                                     const AXElement& application);
+[[nodiscard]] LRActionResult perform(const LRAction& action, ActionContext& context,
+                                     const AXElement& application);
+
+}  // namespace velora
