@@ -168,13 +168,13 @@ std::uint64_t flagOfModifierKey(int qtKey) {
 }
 
 #ifdef Q_OS_MACOS
-std::optional<RecordingEvent> nativeRecordingEvent(const QKeyEvent& event) {
+std::optional<RecordingEvent> nativeRecordingEvent(const QKeyEvent& event, bool press) {
     // The Cocoa plug-in hands over the virtual key code and the NSEvent modifier flags.
     const auto keyCode = static_cast<std::int64_t>(event.nativeVirtualKey());
     const auto flags = static_cast<std::uint64_t>(event.nativeModifiers());
     if (flagOfModifierKey(event.key()) != 0)
         return RecordingEvent{RecordingEvent::Kind::flagsChanged, keyCode, flags};
-    if (event.type() != QEvent::KeyPress) return std::nullopt;
+    if (!press) return std::nullopt;
     return RecordingEvent{RecordingEvent::Kind::keyDown, keyCode, flags};
 }
 #endif
@@ -198,10 +198,11 @@ std::optional<std::int64_t> macKeyCode(int qtKey, Qt::KeyboardModifiers modifier
 }
 
 std::optional<RecordingEvent> recordingEventFrom(const QKeyEvent& event) {
-    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) return std::nullopt;
+    const bool press = event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride;
+    if (!press && event.type() != QEvent::KeyRelease) return std::nullopt;
 #ifdef Q_OS_MACOS
     if (event.nativeVirtualKey() != 0 || event.nativeModifiers() != 0)
-        return nativeRecordingEvent(event);
+        return nativeRecordingEvent(event, press);
 #endif
     const auto code = macKeyCode(event.key(), event.modifiers());
     if (!code) return std::nullopt;
@@ -209,10 +210,10 @@ std::optional<RecordingEvent> recordingEventFrom(const QKeyEvent& event) {
     if (const auto own = flagOfModifierKey(event.key())) {
         // Platforms differ in whether a modifier key's own event already counts it as held;
         // a press always adds it and a release always removes it.
-        flags = event.type() == QEvent::KeyPress ? (flags | own) : (flags & ~own);
+        flags = press ? (flags | own) : (flags & ~own);
         return RecordingEvent{RecordingEvent::Kind::flagsChanged, *code, flags};
     }
-    if (event.type() != QEvent::KeyPress) return std::nullopt;
+    if (!press) return std::nullopt;
     return RecordingEvent{RecordingEvent::Kind::keyDown, *code, flags};
 }
 

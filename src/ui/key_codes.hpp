@@ -30,9 +30,9 @@ struct RecordingEvent final {
 // that have no place on a Mac keyboard.
 [[nodiscard]] std::optional<std::int64_t> macKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
-// The recorder's view of a key event: a key press (auto-repeats included), or a press or
-// release of a modifier key as a change of the held modifiers. None for other releases and
-// for keys without a macOS code.
+// The recorder's view of a key event: a key press (auto-repeats included; a shortcut
+// override counts as the press it precedes), or a press or release of a modifier key as a
+// change of the held modifiers. None for other releases and for keys without a macOS code.
 [[nodiscard]] std::optional<RecordingEvent> recordingEventFrom(const QKeyEvent& event);
 
 }  // namespace velora

@@ -1,0 +1,90 @@
+#include "ui/main_view.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "ui/box_frame.hpp"
+#include "ui/look.hpp"
+#include "ui/switch_button.hpp"
+
+namespace velora {
+namespace {
+
+// The toolkit's usual padding around the window's stacks.
+constexpr int defaultPadding = 16;
+
+}  // namespace
+
+QStringList MainView::tabTitles() {
+    return {tr("Sliders"), tr("Shortcuts"), tr("Presets")};
+}
+
+MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::TabFactory makeTab,
+                   QWidget* parent)
+    : QWidget(parent), isEnabled_(std::move(isEnabled)) {
+    setObjectName("mainView");
+    setFixedWidth(contentWidth);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, look::grey(look::windowGrey));
+    setPalette(background);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, defaultPadding, 0, defaultPadding);
+    outer->setSpacing(stackSpacing);
+
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setObjectName("scrollArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea_->setWidgetResizable(true);
+    outer->addWidget(scrollArea_);
+
+    auto* content = new QWidget;
+    content->setObjectName("scrollContent");
+    content->setAutoFillBackground(true);
+    content->setPalette(background);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(defaultPadding, 0, defaultPadding, 0);
+    // The tab area keeps the stack's spacing itself, so the switcher can rise into it.
+    stack->setSpacing(0);
+    stack->addWidget(makeActivateBox());
+    tabArea_ = new TabArea(std::move(selection), tabTitles(), std::move(makeTab), stackSpacing);
+    stack->addWidget(tabArea_);
+    stack->addStretch(1);
+    scrollArea_->setWidget(content);
+}
+
+QWidget* MainView::makeActivateBox() {
+    auto* box = new BoxFrame(0);
+    box->setObjectName("activateBox");
+    auto* row = new QHBoxLayout;
+    row->setSpacing(3);
+    auto* title = new QLabel(tr("Activate"));
+    title->setFont(look::headlineFont());
+    auto* hint = new QLabel(tr("(Shift + Esc)"));
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addWidget(hint, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    switch_ = new SwitchButton;
+    switch_->setObjectName("activateSwitch");
+    switch_->setChecked(isEnabled_.get());
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+    box->stack()->addLayout(row);
+
+    // Both ways: the switch sets the engine's flag, and the flag (Shift+Escape) moves the
+    // switch.
+    connect(switch_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (isEnabled_.get() != on) isEnabled_.set(on);
+    });
+    watch_ = isEnabled_.watch([this] {
+        const bool on = isEnabled_.get();
+        if (switch_->isChecked() != on) switch_->setChecked(on);
+    });
+    return box;
+}
+
+}  // namespace velora

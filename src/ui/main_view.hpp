@@ -1,0 +1,44 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QScrollArea>
+#include <QWidget>
+
+#include "support/observable.hpp"
+#include "ui/binding.hpp"
+#include "ui/tab_area.hpp"
+
+namespace velora {
+
+class SwitchButton;
+
+// The content of the settings window: the engine's on/off switch in its box, then the tabs
+// "Sliders", "Shortcuts" and "Presets" under the segmented switcher, all in a scroll view on
+// the window's dark grey, 600 px wide.
+class MainView final : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int contentWidth = 600;
+    static constexpr int stackSpacing = 14;
+
+    MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::TabFactory makeTab,
+             QWidget* parent = nullptr);
+
+    [[nodiscard]] static QStringList tabTitles();
+
+    [[nodiscard]] SwitchButton* activateSwitch() const { return switch_; }
+    [[nodiscard]] TabArea* tabArea() const { return tabArea_; }
+    [[nodiscard]] QScrollArea* scrollArea() const { return scrollArea_; }
+
+  private:
+    QWidget* makeActivateBox();
+
+    Binding<bool> isEnabled_;
+    SwitchButton* switch_ = nullptr;
+    TabArea* tabArea_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    Subscription watch_;
+};
+
+}  // namespace velora
