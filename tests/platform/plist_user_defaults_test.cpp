@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/plist/plist_user_defaults.hpp"
+#include "platform/plist/property_list_codec.hpp"
+
+namespace velora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PlistUserDefaultsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto pattern = (fs::temp_directory_path() / "velora-defaults-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "velora" / "com.velora.app.plist";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    fs::path file;
+};
+
+PropertyData everyByte() {
+    PropertyData bytes;
+    for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+    bytes.push_back(0);
+    return bytes;
+}
+
+TEST_F(PlistUserDefaultsTest, AFreshInstanceReadsBackEveryValueExactly) {
+    const PropertyDictionary entries{
+        {"Slider - exposure", PropertyData{'{', '"', 'v', '"', ':', '1', '}'}},
+        {"bytes", everyByte()},
+        {"empty data", PropertyData{}},
+        {"SettingsTabSelection", 2},
+        {"negative", -25212},
+        {"modifierSmaller", 0x120000},
+        {"real", 0.1},
+        {"tiny", 1e-300},
+        {"flag", true},
+        {"text", "Constrain <to> & \"Image\" \xc3\xa9"},
+        {"empty text", ""},
+        {"date", PropertyDate{86400.0 * 365}},
+        {"keyPairs", PropertyDictionary{{"list", PropertyArray{1, "two", PropertyArray{}}},
+                                        {"nested", PropertyDictionary{}}}},
+    };
+    {
+        PlistUserDefaults defaults(file);
+        for (const auto& [key, value] : entries) defaults.set(key, value);
+        defaults.registerDefaults({{"registered", true}});
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    PlistUserDefaults reread(file);
+    EXPECT_EQ(reread.storedEntries(), entries);
+    EXPECT_EQ(reread.data("bytes"), everyByte());
+    EXPECT_EQ(reread.value("registered"), std::nullopt) << "registered defaults are not stored";
+    EXPECT_FALSE(reread.movedAsideTo());
+}
+
+TEST_F(PlistUserDefaultsTest, WritesLeaveNoTemporaryFileBehind) {
+    PlistUserDefaults defaults(file);
+    for (int i = 0; i < 5; ++i) {
+        defaults.set("n", i);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+    EXPECT_EQ(PlistUserDefaults(file).integer("n"), 4);
+}
+
+TEST_F(PlistUserDefaultsTest, WritesOnlyWhenSomethingChangedAndWhenDestroyed) {
+    {
+        PlistUserDefaults defaults(file);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_FALSE(fs::exists(file)) << "nothing to write yet";
+        defaults.set("a", 1);
+        ASSERT_TRUE(defaults.synchronize());
+        fs::remove(file);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_FALSE(fs::exists(file)) << "no change since the last write";
+        defaults.remove("a");
+        defaults.set("b", 2);
+    }
+    EXPECT_EQ(PlistUserDefaults(file).storedEntries(), (PropertyDictionary{{"b", 2}}));
+}
+
+TEST_F(PlistUserDefaultsTest, ACorruptFileIsMovedAsideNeverOverwrittenAndReported) {
+    fs::create_directories(file.parent_path());
+    const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>Settings</key>";
+    writeFile(file, garbage);
+
+    ::testing::internal::CaptureStderr();
+    PlistUserDefaults defaults(file);
+    const auto message = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(defaults.movedAsideTo());
+    const auto aside = *defaults.movedAsideTo();
+    EXPECT_EQ(aside.parent_path(), file.parent_path());
+    EXPECT_TRUE(aside.filename().string().starts_with("com.velora.app.plist.corrupt-"));
+    EXPECT_EQ(contentsOf(aside), garbage);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(defaults.allEntries().empty());
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(aside.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("empty defaults"), std::string::npos) << message;
+
+    defaults.set("Settings", PropertyData{'{', '}'});
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(contentsOf(aside), garbage) << "the corrupt copy is kept as it was";
+    EXPECT_EQ(PlistUserDefaults(file).data("Settings"), (PropertyData{'{', '}'}));
+}
+
+TEST_F(PlistUserDefaultsTest, ASecondCorruptFileGetsAnAsideNameOfItsOwn) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, "first");
+    ::testing::internal::CaptureStderr();
+    PlistUserDefaults first(file);
+    writeFile(file, "second");
+    PlistUserDefaults second(file);
+    (void)::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(first.movedAsideTo() && second.movedAsideTo());
+    EXPECT_NE(*first.movedAsideTo(), *second.movedAsideTo());
+    EXPECT_EQ(contentsOf(*first.movedAsideTo()), "first");
+    EXPECT_EQ(contentsOf(*second.movedAsideTo()), "second");
+}
+
+TEST_F(PlistUserDefaultsTest, APropertyListThatIsNotADictionaryCountsAsCorrupt) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><integer>1</integer></array></plist>)");
+    ::testing::internal::CaptureStderr();
+    PlistUserDefaults defaults(file);
+    const auto message = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(defaults.movedAsideTo());
+    EXPECT_NE(message.find("the root is not a dictionary"), std::string::npos) << message;
+}
+
+TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
+    fs::create_directories(file.parent_path());
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "SettingsTabSelection", plist_new_uint(1));
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    writeFile(file, std::string(bytes, length));
+    plist_to_bin_free(bytes);
+    plist_free(root);
+
+    EXPECT_EQ(PlistUserDefaults(file).integer("SettingsTabSelection"), 1);
+}
+
+TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsNotWrittenAndTheFileStaysAsItWas) {
+    PlistUserDefaults defaults(file);
+    defaults.set("a", 1);
+    ASSERT_TRUE(defaults.synchronize());
+    const auto before = contentsOf(file);
+
+    defaults.set("step", std::nan(""));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults.synchronize());
+    const auto message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("nothing was written"), std::string::npos) << message;
+    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+}
+
+TEST_F(PlistUserDefaultsTest, AnUnmovableCorruptFileIsLeftAloneAndNeverWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may rename in a read-only folder";
+    fs::create_directories(file.parent_path());
+    writeFile(file, "garbage");
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+    ::testing::internal::CaptureStderr();
+    {
+        PlistUserDefaults defaults(file);
+        EXPECT_FALSE(defaults.movedAsideTo());
+        defaults.set("a", 1);
+        EXPECT_FALSE(defaults.synchronize());
+    }
+    (void)::testing::internal::GetCapturedStderr();
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    EXPECT_EQ(contentsOf(file), "garbage");
+}
+
+class EnvironmentVariable final {
+  public:
+    explicit EnvironmentVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) saved_ = value;
+    }
+    ~EnvironmentVariable() {
+        if (saved_) {
+            ::setenv(name_, saved_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    void set(const char* value) const {
+        if (value) {
+            ::setenv(name_, value, 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(PlistUserDefaultsPathTest, FollowsXdgConfigHomeAndFallsBackToDotConfig) {
+    EnvironmentVariable xdg("XDG_CONFIG_HOME");
+    EnvironmentVariable home("HOME");
+    home.set("/home/someone");
+
+    xdg.set("/srv/config");
+    EXPECT_EQ(PlistUserDefaults::defaultPath(), "/srv/config/velora/com.velora.app.plist");
+    xdg.set("relative/config");
+    EXPECT_EQ(PlistUserDefaults::defaultPath(),
+              "/home/someone/.config/velora/com.velora.app.plist");
+    xdg.set("");
+    EXPECT_EQ(PlistUserDefaults::defaultPath(),
+              "/home/someone/.config/velora/com.velora.app.plist");
+    xdg.set(nullptr);
+    EXPECT_EQ(PlistUserDefaults::defaultPath(),
+              "/home/someone/.config/velora/com.velora.app.plist");
+}
+
+TEST(PropertyListCodecTest, RefusesWhatIsNotAPropertyList) {
+    EXPECT_EQ(parsePropertyList("").error(), "not a property list");
+    EXPECT_EQ(parsePropertyList("{\"json\": true}").error(), "not a property list");
+}
+
+}  // namespace
+}  // namespace velora
