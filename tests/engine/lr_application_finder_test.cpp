@@ -37,6 +37,7 @@ struct LRApplicationFinderTest : ::testing::Test {
         launch(remoteViewHost, "ViewBridgeAuxiliary");
         launch(unnamed, std::nullopt);
         EXPECT_TRUE(accessibility.loadApplicationJson(lightroom, lightroomModel));
+        finder.emplace(queue, workspace, accessibility, lightroomProcesses);
     }
 
     void launch(std::int32_t pid, std::optional<std::string> name) {
@@ -54,11 +55,11 @@ struct LRApplicationFinderTest : ::testing::Test {
     SimulatedWorkspace workspace;
     SimulatedAccessibility accessibility;
     Observable<std::vector<std::int32_t>> lightroomProcesses{{lightroom}};
-    LRApplicationFinder finder{queue, workspace, accessibility, lightroomProcesses};
+    std::optional<LRApplicationFinder> finder;  // made once the processes run
 };
 
 TEST_F(LRApplicationFinderTest, ALightroomProcessIsItsOwnApplication) {
-    const auto application = finder.lightroomApplication(lightroom);
+    const auto application = finder->lightroomApplication(lightroom);
     ASSERT_TRUE(application);
     EXPECT_EQ(*accessibility.processIdentifier(*application), lightroom);
 }
@@ -67,14 +68,14 @@ TEST_F(LRApplicationFinderTest, OtherApplicationsAreNotLightroomAndCostNoAccessi
     showMainModalDialog(lightroom);  // only the remote view host may borrow it
     for (auto pid : {otherApplication, unnamed, std::int32_t{999}}) {
         SCOPED_TRACE(pid);
-        EXPECT_FALSE(finder.lightroomApplication(pid));
+        EXPECT_FALSE(finder->lightroomApplication(pid));
     }
     EXPECT_EQ(accessibility.totalCallCount(), 0u);
 }
 
 TEST_F(LRApplicationFinderTest, ListedLightroomThatNoLongerRunsHasNoApplication) {
     workspace.quit(lightroom);  // the monitor's list has not caught up yet
-    EXPECT_FALSE(finder.lightroomApplication(lightroom));
+    EXPECT_FALSE(finder->lightroomApplication(lightroom));
 }
 
 TEST_F(LRApplicationFinderTest, RemoteViewHostCountsOnlyWhileLightroomShowsAMainModalDialog) {
@@ -119,7 +120,7 @@ TEST_F(LRApplicationFinderTest, RemoteViewHostCountsOnlyWhileLightroomShowsAMain
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(accessibility.loadApplicationJson(lightroom, lightroomModel));
         c.arrange(*this);
-        const auto application = finder.lightroomApplication(remoteViewHost);
+        const auto application = finder->lightroomApplication(remoteViewHost);
         EXPECT_EQ(application.has_value(), c.isLightroom);
         if (application) {
             EXPECT_EQ(*accessibility.processIdentifier(*application), lightroom);
@@ -132,12 +133,12 @@ TEST_F(LRApplicationFinderTest, RemoteViewHostTakesTheFirstLightroomWithADialog)
     ASSERT_TRUE(accessibility.loadApplicationJson(secondLightroom, lightroomModel));
     lightroomProcesses.set({lightroom, secondLightroom});
     showMainModalDialog(secondLightroom);
-    auto application = finder.lightroomApplication(remoteViewHost);
+    auto application = finder->lightroomApplication(remoteViewHost);
     ASSERT_TRUE(application);
     EXPECT_EQ(*accessibility.processIdentifier(*application), secondLightroom);
 
     showMainModalDialog(lightroom);
-    application = finder.lightroomApplication(remoteViewHost);
+    application = finder->lightroomApplication(remoteViewHost);
     ASSERT_TRUE(application);
     EXPECT_EQ(*accessibility.processIdentifier(*application), lightroom);
 }
@@ -146,13 +147,13 @@ TEST_F(LRApplicationFinderTest, RemoteViewHostsFollowLaunchesOnTheMainQueue) {
     showMainModalDialog(lightroom);
     constexpr std::int32_t laterHost = 301;
     launch(laterHost, "ViewBridgeAuxiliary");
-    EXPECT_FALSE(finder.lightroomApplication(laterHost));  // not delivered yet
+    EXPECT_FALSE(finder->lightroomApplication(laterHost));  // not delivered yet
     queue.drain();
-    EXPECT_TRUE(finder.lightroomApplication(laterHost));
+    EXPECT_TRUE(finder->lightroomApplication(laterHost));
 
     workspace.quit(remoteViewHost);
     queue.drain();
-    EXPECT_FALSE(finder.lightroomApplication(remoteViewHost));
+    EXPECT_FALSE(finder->lightroomApplication(remoteViewHost));
 }
 
 TEST(LRApplicationFinderLifetime, AnUpdateQueuedForAFinderThatEndedDoesNothing) {
