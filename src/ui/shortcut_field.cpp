@@ -1,0 +1,183 @@
+#include "ui/shortcut_field.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "ui/clear_button.hpp"
+#include "ui/look.hpp"
+
+namespace velora {
+namespace {
+
+constexpr std::int64_t keyQ = 12;
+constexpr std::int64_t keyW = 13;
+constexpr std::int64_t keyDelete = 51;
+constexpr std::int64_t keyForwardDelete = 117;
+constexpr std::int64_t keyEscape = 53;
+
+QPointer<ShortcutField>& lastRecorder() {
+    static QPointer<ShortcutField> field;
+    return field;
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+RecorderLabel::RecorderLabel(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName("recorderLabel");
+    setFocusPolicy(Qt::NoFocus);
+    setFont(look::systemFont(12));
+}
+
+void RecorderLabel::setOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void RecorderLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
+                             std::shared_ptr<const RecorderServices> services, QWidget* parent)
+    : CapsuleFrame(frameSize, parent),
+      shortcut_(std::move(shortcut)),
+      services_(std::move(services)),
+      label_(new RecorderLabel) {
+    setObjectName("shortcutField");
+    setContent(label_);
+    clearButton_ = addClearButton();
+    connect(label_, &QAbstractButton::clicked, this, &ShortcutField::startRecording);
+    connect(clearButton_, &QAbstractButton::clicked, this, &ShortcutField::clearShortcut);
+    watch_ = shortcut_.watch([this] { refresh(); });
+    refresh();
+}
+
+ShortcutField::~ShortcutField() {
+    if (monitorInstalled_) qApp->removeEventFilter(this);
+}
+
+ShortcutField* ShortcutField::currentlyRecordingField() {
+    return lastRecorder().data();
+}
+
+void ShortcutField::startRecording() {
+    if (auto* previous = lastRecorder().data(); previous != nullptr && previous->isRecording_)
+        previous->stopRecording();
+    lastRecorder() = this;
+    isRecording_ = true;
+    if (!monitorInstalled_) {
+        qApp->installEventFilter(this);
+        monitorInstalled_ = true;
+    }
+    refresh();
+}
+
+void ShortcutField::stopRecording() {
+    shortcutText_.clear();
+    if (monitorInstalled_) {
+        qApp->removeEventFilter(this);
+        monitorInstalled_ = false;
+    }
+    isRecording_ = false;
+    refresh();
+}
+
+void ShortcutField::clearShortcut() {
+    shortcut_.set(std::nullopt);
+}
+
+bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
+    const std::uint64_t flags = reducedToModifiers(event.modifierFlags);
+    const std::int64_t key = event.keyCode;
+
+    if ((key == keyQ || key == keyW) && flags == ModifierFlag::command) {
+        stopRecording();
+        return false;  // quitting and closing the window still work
+    }
+    if ((key == keyDelete || key == keyForwardDelete) && flags == 0) {
+        stopRecording();
+        shortcut_.set(std::nullopt);
+        return true;
+    }
+    if (key == keyEscape && flags == 0) {
+        stopRecording();
+        return true;
+    }
+    // Modifier keys have no name: they only show what is held so far.
+    if (event.kind == RecordingEvent::Kind::flagsChanged || services_->keyName(key).empty()) {
+        shortcutText_ = fromUtf8(services_->modifierSymbols(flags));
+        refresh();
+        return true;
+    }
+    if (services_->isShortcutInUse(key, flags)) {
+        services_->beep();
+        return true;
+    }
+    stopRecording();
+    if (auto accepted = services_->ensureNotTakenBySystem(key, flags); !accepted) {
+        refuseReserved(accepted.error());
+    } else {
+        shortcut_.set(Shortcut(key, flags));
+    }
+    return true;
+}
+
+void ShortcutField::refuseReserved(const ShortcutAlreadyTakenBySystemError& error) {
+    QPointer<ShortcutField> self(this);
+    if (services_->alerts != nullptr)
+        services_->alerts->runModal({AlertStyle::warning, error.description(), "", {"OK"}});
+    // The user may press another shortcut or Escape.
+    if (self) startRecording();
+}
+
+bool ShortcutField::eventFilter(QObject*, QEvent* event) {
+    if (!isRecording_) return false;
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+
+    if (type == QEvent::ShortcutOverride) {
+        // Keeps the application's shortcuts from firing while recording; the key press that
+        // follows is handled below. Command-Q and Command-W go on to the application.
+        const auto recording = recordingEventFrom(keyEvent);
+        if (recording && (recording->keyCode == keyQ || recording->keyCode == keyW) &&
+            reducedToModifiers(recording->modifierFlags) == ModifierFlag::command) {
+            stopRecording();
+            return false;
+        }
+        event->accept();
+        return true;
+    }
+    if (const auto recording = recordingEventFrom(keyEvent))
+        return handleRecordingEvent(*recording);
+    if (type == QEvent::KeyPress)  // a key without a code on a Mac keyboard: no name
+        return handleRecordingEvent({RecordingEvent::Kind::keyDown, KeyCode::notFound,
+                                     macModifierFlags(keyEvent.modifiers())});
+    return false;  // releases of ordinary keys pass on
+}
+
+QString ShortcutField::labelText() const {
+    if (isRecording_) return shortcutText_.isEmpty() ? QStringLiteral("...") : shortcutText_;
+    if (const auto shortcut = shortcut_.get()) return fromUtf8(services_->displayText(*shortcut));
+    return tr("Type");
+}
+
+void ShortcutField::refresh() {
+    const bool hasShortcut = shortcut_.get().has_value();
+    label_->setText(labelText());
+    label_->setOpacity(!hasShortcut && !isRecording_ ? 0.5 : 1.0);
+    label_->setEnabled(!isRecording_);
+    clearButton_->setVisible(hasShortcut && !isRecording_);
+}
+
+}  // namespace velora

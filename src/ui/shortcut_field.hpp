@@ -1,0 +1,87 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "catalogue/shortcut.hpp"
+#include "support/observable.hpp"
+#include "ui/binding.hpp"
+#include "ui/capsule_frame.hpp"
+#include "ui/key_codes.hpp"
+#include "ui/recorder_services.hpp"
+
+namespace velora {
+
+class ClearButton;
+
+// The capsule's text, drawn without button chrome; a click on it starts a recording.
+class RecorderLabel final : public QAbstractButton {
+    Q_OBJECT
+  public:
+    explicit RecorderLabel(QWidget* parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override { return {100, 22}; }
+    void setOpacity(double opacity);
+    [[nodiscard]] double opacity() const { return opacity_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    double opacity_ = 1.0;
+};
+
+// Shows the shortcut bound to something, records a new one from the keyboard and clears it.
+//
+// A click starts a recording: the field then watches every key event of the application.
+// Command-Q and Command-W stop it and go on to the application; Delete and Forward Delete
+// clear the shortcut; Escape cancels; held modifiers show as symbols. A shortcut that any
+// binding already holds only beeps and the recording goes on; one the system reserves is
+// explained in an alert, after which the field records again. Anything else becomes the
+// bound shortcut, with only Shift, Control, Option and Command kept. One field records at a
+// time: starting a recording stops the one before.
+class ShortcutField final : public CapsuleFrame {
+    Q_OBJECT
+  public:
+    static constexpr QSize frameSize{100, 22};
+
+    ShortcutField(Binding<std::optional<Shortcut>> shortcut,
+                  std::shared_ptr<const RecorderServices> services, QWidget* parent = nullptr);
+    ~ShortcutField() override;
+
+    void startRecording();
+    // Ends a recording; the shortcut stays as it is.
+    void stopRecording();
+    void clearShortcut();
+    // Answers whether the event is consumed (true) or goes on to the application (false).
+    bool handleRecordingEvent(const RecordingEvent& event);
+
+    [[nodiscard]] bool isRecording() const { return isRecording_; }
+    [[nodiscard]] QString labelText() const;
+    [[nodiscard]] RecorderLabel* label() const { return label_; }
+    [[nodiscard]] ClearButton* clearButton() const { return clearButton_; }
+
+    // The field that started recording last (it may have stopped since).
+    [[nodiscard]] static ShortcutField* currentlyRecordingField();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void refresh();
+    void refuseReserved(const ShortcutAlreadyTakenBySystemError& error);
+
+    Binding<std::optional<Shortcut>> shortcut_;
+    std::shared_ptr<const RecorderServices> services_;
+    QString shortcutText_;
+    bool isRecording_ = false;
+    bool monitorInstalled_ = false;
+    RecorderLabel* label_;
+    ClearButton* clearButton_;
+    Subscription watch_;
+};
+
+}  // namespace velora

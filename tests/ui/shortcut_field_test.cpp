@@ -1,0 +1,357 @@
+// The shortcut recorder: its state machine driven by key sequences, and its looks.
+#include <QApplication>
+#include <QTest>
+#include <set>
+
+#include "catalogue/shortcut_formatter.hpp"
+#include "catalogue/shortcut_validator.hpp"
+#include "platform/simulated/simulated_alerts.hpp"
+#include "platform/simulated/simulated_keyboard_layout.hpp"
+#include "platform/simulated/simulated_system_hot_keys.hpp"
+#include "ui/clear_button.hpp"
+#include "ui/shortcut_field.hpp"
+
+Q_DECLARE_METATYPE(std::optional<velora::Shortcut>)
+
+namespace velora {
+namespace {
+
+constexpr std::uint64_t shift = ModifierFlag::shift;
+constexpr std::uint64_t control = ModifierFlag::control;
+constexpr std::uint64_t option = ModifierFlag::option;
+constexpr std::uint64_t command = ModifierFlag::command;
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta ||
+           key == Qt::Key_Alt;
+}
+
+// Where key events go while the field records: some other widget of the window. It counts
+// the presses of ordinary keys that reach it, that is, that the recorder let pass. (QTest
+// presses and releases the modifier keys around every key it clicks with modifiers.)
+class KeyTarget final : public QWidget {
+  public:
+    int pressesReceived = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isModifierKey(event->key())) ++pressesReceived;
+        event->accept();
+    }
+};
+
+Qt::KeyboardModifiers modifiersOf(const QStringList& names) {
+    Qt::KeyboardModifiers modifiers;
+    for (const auto& name : names) {
+        if (name == "Cmd") modifiers |= Qt::ControlModifier;
+        if (name == "Ctrl") modifiers |= Qt::MetaModifier;
+        if (name == "Opt") modifiers |= Qt::AltModifier;
+        if (name == "Shift") modifiers |= Qt::ShiftModifier;
+        if (name == "Num") modifiers |= Qt::KeypadModifier;
+    }
+    return modifiers;
+}
+
+int qtKeyOf(const QString& name) {
+    static const std::map<QString, int> named{
+        {"Esc", Qt::Key_Escape},  {"Del", Qt::Key_Backspace},  {"FwdDel", Qt::Key_Delete},
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},  {"Cmd", Qt::Key_Control},
+        {"Ctrl", Qt::Key_Meta},   {"Opt", Qt::Key_Alt},        {"Shift", Qt::Key_Shift},
+        {"Comma", Qt::Key_Comma}, {"Launch", Qt::Key_Launch0},
+    };
+    if (auto it = named.find(name); it != named.end()) return it->second;
+    return QKeySequence(name)[0].key();  // letters and digits
+}
+
+}  // namespace
+
+class ShortcutFieldTest final : public QObject {
+    Q_OBJECT
+
+    SimulatedKeyboardLayout layout;
+    SimulatedSystemHotKeys hotKeys{{HotKey{49, command}}};  // ⌘Space: Spotlight
+    std::vector<MenuKeyEquivalent> ownMenu{{"Settings…", 43, command}};
+    ShortcutValidator validator{hotKeys, [this] { return ownMenu; }};
+    SimulatedAlerts alerts;
+    int beeps = 0;
+    // Every other stored shortcut; the field's own record is searched too.
+    std::set<std::pair<std::int64_t, std::uint64_t>> storedElsewhere;
+    Observable<std::optional<Shortcut>> stored;
+    std::shared_ptr<RecorderServices> services;
+
+    std::unique_ptr<QWidget> window;
+    KeyTarget* target = nullptr;
+    ShortcutField* field = nullptr;
+
+    void makeServices() {
+        services = std::make_shared<RecorderServices>();
+        services->displayText = [this](const Shortcut& s) { return displayText(s, layout); };
+        services->keyName = [this](std::int64_t key) { return keyName(key, layout); };
+        services->modifierSymbols = [](std::uint64_t flags) { return modifierSymbols(flags); };
+        services->isShortcutInUse = [this](std::int64_t key, std::uint64_t flags) {
+            return storedElsewhere.contains({key, flags}) || stored.value() == Shortcut(key, flags);
+        };
+        services->ensureNotTakenBySystem = [this](std::int64_t key, std::uint64_t flags) {
+            return validator.ensureNotTakenBySystem(key, flags);
+        };
+        services->beep = [this] { ++beeps; };
+        services->alerts = &alerts;
+    }
+
+    ShortcutField* addField(Observable<std::optional<Shortcut>>& source) {
+        auto* made =
+            new ShortcutField(Binding<std::optional<Shortcut>>::of(source), services, window.get());
+        made->show();
+        return made;
+    }
+
+    // Plays a sequence such as "click Cmd+Shift+E +Shift -Shift Esc".
+    void play(const QString& sequence) {
+        Qt::KeyboardModifiers held;
+        for (const auto& step : sequence.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "click") {
+                QTest::mouseClick(field->label(), Qt::LeftButton);
+            } else if (step.startsWith('+') || step.startsWith('-')) {
+                const QString name = step.mid(1);
+                const auto modifier = modifiersOf({name});
+                if (step.startsWith('+')) {
+                    held |= modifier;
+                    QTest::keyPress(target, Qt::Key(qtKeyOf(name)), held);
+                } else {
+                    held &= ~modifier;
+                    QTest::keyRelease(target, Qt::Key(qtKeyOf(name)), held);
+                }
+            } else {
+                auto parts = step.split('+');
+                const QString key = parts.takeLast();
+                QTest::keyClick(target, Qt::Key(qtKeyOf(key)), held | modifiersOf(parts));
+            }
+        }
+    }
+
+  private slots:
+    void init() {
+        beeps = 0;
+        storedElsewhere.clear();
+        stored.set(std::nullopt);
+        alerts.clearShown();
+        makeServices();
+        window = std::make_unique<QWidget>();
+        target = new KeyTarget;
+        target->setParent(window.get());
+        target->setFocusPolicy(Qt::StrongFocus);
+        field = addField(stored);
+        window->show();
+        target->setFocus();
+    }
+    void cleanup() { window.reset(); }
+
+    void keySequences_data() {
+        QTest::addColumn<std::optional<Shortcut>>("before");
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<std::optional<Shortcut>>("after");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("beepCount");
+        QTest::addColumn<int>("passedOn");
+
+        const std::optional<Shortcut> none;
+        const std::optional cmdA = Shortcut(0, command);
+        const std::optional cmdB = Shortcut(11, command);
+        QTest::newRow("records a shortcut")
+            << none << "click Cmd+Shift+E" << std::optional(Shortcut(14, shift | command)) << false
+            << "⇧⌘E" << 0 << 0;
+        QTest::newRow("keeps only the four modifiers (keypad)")
+            << none << "click Cmd+Num+5" << std::optional(Shortcut(87, command)) << false << "Num⌘5"
+            << 0 << 0;
+        QTest::newRow("records every modifier in a fixed order")
+            << none << "click Shift+Cmd+Opt+Ctrl+A"
+            << std::optional(Shortcut(0, shift | control | option | command)) << false << "⌃⌥⇧⌘A"
+            << 0 << 0;
+        QTest::newRow("escape cancels") << cmdA << "click Esc" << cmdA << false << "⌘A" << 0 << 0;
+        QTest::newRow("delete clears") << cmdA << "click Del" << none << false << "Type" << 0 << 0;
+        QTest::newRow("forward delete clears")
+            << cmdA << "click FwdDel" << none << false << "Type" << 0 << 0;
+        QTest::newRow("option-escape is a shortcut")
+            << none << "click Opt+Esc" << std::optional(Shortcut(53, option)) << false << "⌥⎋" << 0
+            << 0;
+        QTest::newRow("command-delete is a shortcut")
+            << cmdA << "click Cmd+Del" << std::optional(Shortcut(51, command)) << false << "⌘⌫" << 0
+            << 0;
+        QTest::newRow("option-forward delete is a shortcut")
+            << none << "click Opt+FwdDel" << std::optional(Shortcut(117, option)) << false << "⌥⌦"
+            << 0 << 0;
+        QTest::newRow("command-Q passes on")
+            << cmdA << "click Cmd+Q" << cmdA << false << "⌘A" << 0 << 1;
+        QTest::newRow("command-W passes on")
+            << none << "click Cmd+W" << none << false << "Type" << 0 << 1;
+        QTest::newRow("command-shift-Q is a shortcut")
+            << none << "click Cmd+Shift+Q" << std::optional(Shortcut(12, shift | command)) << false
+            << "⇧⌘Q" << 0 << 0;
+        QTest::newRow("in use elsewhere beeps and records on")
+            << none << "click Cmd+B" << none << true << "..." << 1 << 0;
+        QTest::newRow("its own shortcut beeps, escape keeps it")
+            << cmdB << "click Cmd+B Esc" << cmdB << false << "⌘B" << 1 << 0;
+        QTest::newRow("held modifiers show their symbols")
+            << none << "click +Cmd +Shift" << none << true << "⇧⌘" << 0 << 0;
+        QTest::newRow("released modifiers show dots again")
+            << none << "click +Cmd +Shift -Shift -Cmd" << none << true << "..." << 0 << 0;
+        QTest::newRow("a key without a name records on")
+            << none << "click Launch" << none << true << "..." << 0 << 0;
+        QTest::newRow("a second click while recording does nothing")
+            << none << "click click Cmd+E" << std::optional(Shortcut(14, command)) << false << "⌘E"
+            << 0 << 0;
+        QTest::newRow("keys before the click are not recorded")
+            << none << "Cmd+E" << none << false << "Type" << 0 << 1;
+    }
+    void keySequences() {
+        QFETCH(std::optional<Shortcut>, before);
+        QFETCH(QString, sequence);
+        QFETCH(std::optional<Shortcut>, after);
+        QFETCH(bool, recording);
+        QFETCH(QString, label);
+        QFETCH(int, beepCount);
+        QFETCH(int, passedOn);
+        stored.set(before);
+        storedElsewhere.insert({11, command});  // ⌘B is bound to something else
+
+        play(sequence);
+
+        QCOMPARE(stored.value(), after);
+        QCOMPARE(field->isRecording(), recording);
+        QCOMPARE(field->labelText(), label);
+        QCOMPARE(field->label()->text(), label);
+        QCOMPARE(beeps, beepCount);
+        QCOMPARE(target->pressesReceived, passedOn);
+        QVERIFY(alerts.shown().empty());
+    }
+
+    void systemReservedShortcutIsExplainedThenRecordingGoesOn_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("system-wide hot key")
+            << "Cmd+Space"
+            << "This combination cannot be used because it is already used by a system-wide "
+               "keyboard shortcut.\nIf you really want to use this key combination, most "
+               "shortcuts can be changed in the Keyboard & Mouse panel in System Preferences.";
+        QTest::newRow("own menu item")
+            << "Cmd+Comma"
+            << "This shortcut cannot be used because it is already used by the menu item "
+               "‘Settings…’.";
+    }
+    void systemReservedShortcutIsExplainedThenRecordingGoesOn() {
+        QFETCH(QString, keys);
+        QFETCH(QString, explanation);
+        stored.set(Shortcut(0, command));
+        bool recordingDuringAlert = true;
+        services->alerts = nullptr;
+        struct Watching final : Alerts {
+            SimulatedAlerts* inner;
+            ShortcutField** field;
+            bool* recording;
+            std::size_t runModal(const AlertRequest& alert) override {
+                *recording = (*field)->isRecording();
+                return inner->runModal(alert);
+            }
+        } watching;
+        watching.inner = &alerts;
+        watching.field = &field;
+        watching.recording = &recordingDuringAlert;
+        services->alerts = &watching;
+
+        play("click " + keys);
+        QCOMPARE(alerts.shown().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(alerts.shown()[0].message), explanation);
+        QVERIFY(!recordingDuringAlert);  // stopped while the alert is up
+        QVERIFY(field->isRecording());   // and records again after it
+        QCOMPARE(stored.value(), std::optional(Shortcut(0, command)));
+
+        play("Esc");
+        QVERIFY(!field->isRecording());
+        QCOMPARE(stored.value(), std::optional(Shortcut(0, command)));
+    }
+
+    void aBeepKeepsTheHeldSymbols() {
+        storedElsewhere.insert({11, command});
+        field->startRecording();
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 55, command}));
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 11, command}));
+        QCOMPARE(beeps, 1);
+        QVERIFY(field->isRecording());
+        QCOMPARE(field->labelText(), QString("⌘"));
+    }
+
+    void capsLockAndOtherBitsAreDropped() {
+        field->startRecording();
+        const bool consumed = field->handleRecordingEvent(
+            {RecordingEvent::Kind::keyDown, 14, command | ModifierFlag::capsLock | 0x800000 | 0x1});
+        QVERIFY(consumed);
+        QCOMPARE(stored.value(), std::optional(Shortcut(14, command)));
+    }
+
+    void startingAnotherRecorderStopsTheFirst() {
+        Observable<std::optional<Shortcut>> secondStored{std::optional(Shortcut(0, command))};
+        auto* second = addField(secondStored);
+        play("click +Shift");
+        QCOMPARE(field->labelText(), QString("⇧"));
+        QTest::mouseClick(second->label(), Qt::LeftButton);
+        QVERIFY(!field->isRecording());
+        QCOMPARE(field->labelText(), QString("Type"));  // its text cleared, shortcut unchanged
+        QVERIFY(second->isRecording());
+        QCOMPARE(ShortcutField::currentlyRecordingField(), second);
+        QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(secondStored.value(), std::optional(Shortcut(14, command)));
+        QCOMPARE(stored.value(), std::nullopt);
+    }
+
+    void clearButtonShowsOnlyForAShortcutWhenIdle() {
+        QVERIFY(!field->clearButton()->isVisible());
+        QCOMPARE(field->label()->opacity(), 0.5);
+        stored.set(Shortcut(14, command));
+        QVERIFY(field->clearButton()->isVisible());
+        QCOMPARE(field->label()->opacity(), 1.0);
+        play("click");
+        QVERIFY(!field->clearButton()->isVisible());
+        QCOMPARE(field->label()->opacity(), 1.0);
+        play("Esc");
+        QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+        QCOMPARE(stored.value(), std::nullopt);
+        QVERIFY(!field->isRecording());
+        QVERIFY(!field->clearButton()->isVisible());
+    }
+
+    void aFieldGoneWhileRecordingLeavesKeysAlone() {
+        play("click");
+        delete field;
+        field = nullptr;
+        QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(target->pressesReceived, 1);
+    }
+
+    void keyCodesFollowTheMacKeyboard_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("macCode");
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << 0;
+        QTest::newRow("shifted 1 is the 1 key")
+            << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 18;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << 36;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 76;
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << int(Qt::KeypadModifier) << 92;
+        QTest::newRow("main 9") << int(Qt::Key_9) << 0 << 25;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 122;
+        QTest::newRow("up") << int(Qt::Key_Up) << 0 << 126;
+    }
+    void keyCodesFollowTheMacKeyboard() {
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(int, macCode);
+        QCOMPARE(macKeyCode(qtKey, Qt::KeyboardModifiers(modifiers)),
+                 std::optional<std::int64_t>(macCode));
+    }
+};
+
+}  // namespace velora
+
+QTEST_MAIN(velora::ShortcutFieldTest)
+#include "shortcut_field_test.moc"
