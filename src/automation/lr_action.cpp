@@ -37,4 +37,10 @@ std::string LRActionError::text() const {
         value_);
 }
 
+LRActionResult perform(const LRAction& action, ActionContext& context,
+                       const AXElement& application) {
+    return std::visit([&](const auto& kind) { return perform(kind, context, application); },
+                      action);
+}
+
 }  // namespace velora

@@ -1,0 +1,136 @@
+#include "automation/menu_lookup.hpp"
+
+#include <optional>
+#include <ranges>
+#include <string>
+#include <vector>
+
+#include "automation/ax_element_access.hpp"
+#include "automation/ax_names.hpp"
+#include "automation/ax_roles.hpp"
+
+namespace velora {
+
+namespace {
+
+using Elements = std::vector<AXElement>;
+
+// The children of an element; none when they cannot be read or there are none.
+std::optional<Elements> childrenOrNone(Accessibility& accessibility, const AXElement& element) {
+    auto children = readElements(accessibility, element, axAttribute::children);
+    if (!children || !*children || (*children)->empty()) return std::nullopt;
+    return std::move(**children);
+}
+
+// The application's first child with the menu bar role; a child whose role is absent is
+// passed over, one whose role cannot be read is a failure.
+Result<std::optional<AXElement>, AXFailure> menuBar(Accessibility& accessibility,
+                                                    const AXElement& application) {
+    const auto children = readElements(accessibility, application, axAttribute::children);
+    if (!children) return fail(children.error());
+    if (!*children) return std::optional<AXElement>();
+    for (const auto& child : **children) {
+        const auto isMenuBar = hasRole(accessibility, child, AXRole::menuBar);
+        if (!isMenuBar) return fail(isMenuBar.error());
+        if (*isMenuBar) return std::optional<AXElement>(child);
+    }
+    return std::optional<AXElement>();
+}
+
+// The first child titled exactly `title`; none when none is, or a read fails.
+std::optional<AXElement> childTitled(Accessibility& accessibility, const Elements& children,
+                                     std::string_view title) {
+    for (const auto& child : children) {
+        const auto childTitle = readText(accessibility, child, axAttribute::title);
+        if (!childTitle) return std::nullopt;
+        if (*childTitle && **childTitle == title) return child;
+    }
+    return std::nullopt;
+}
+
+// Walks from the menu bar down the path: each title's item, then the menu it opens (its
+// first child). None when the way is blocked anywhere.
+std::optional<AXElement> menuAt(Accessibility& accessibility, const AXElement& bar,
+                                const std::vector<std::string_view>& path) {
+    AXElement current = bar;
+    for (const auto title : path) {
+        const auto children = childrenOrNone(accessibility, current);
+        if (!children) return std::nullopt;
+        const auto item = childTitled(accessibility, *children, title);
+        if (!item) return std::nullopt;
+        const auto menu = childrenOrNone(accessibility, *item);
+        if (!menu) return std::nullopt;
+        current = menu->front();
+    }
+    return current;
+}
+
+// The item of the menu that matches the location, searched from the end the location asks
+// for. A title that cannot be read ends the whole search.
+Result<std::optional<AXElement>, AXFailure> itemInMenu(Accessibility& accessibility,
+                                                       const Elements& items,
+                                                       const LRMenuLocation& location) {
+    const auto matches = [&](const AXElement& item) -> Result<bool, AXFailure> {
+        const auto title = readText(accessibility, item, axAttribute::title);
+        if (!title) return fail(title.error());
+        return *title && matchesTitle(location, **title);
+    };
+    const auto search = [&](auto&& ordered) -> Result<std::optional<AXElement>, AXFailure> {
+        for (const auto& item : ordered) {
+            const auto matched = matches(item);
+            if (!matched) return fail(matched.error());
+            if (*matched) return std::optional<AXElement>(item);
+        }
+        return std::optional<AXElement>();
+    };
+    if (location.searchStrategy == LRMenuLocation::SearchStrategy::last) {
+        return search(items | std::views::reverse);
+    }
+    return search(items);
+}
+
+}  // namespace
+
+AXFindResult<LRMenuLocation> findElement(Accessibility& accessibility, const AXElement& application,
+                                         LRMenuItem item) {
+    const auto bar = menuBar(accessibility, application);
+    if (!bar) return fail(AXLookupError(bar.error()));
+    if (!*bar) return fail(AXLookupError(AXControlError::notFound));
+    for (const LRMenuLocation& location : locations(item)) {
+        const auto menu = menuAt(accessibility, **bar, menuPath(location.item));
+        if (!menu) continue;
+        const auto items = readElements(accessibility, *menu, axAttribute::children);
+        if (!items || !*items) continue;
+        const auto found = itemInMenu(accessibility, **items, location);
+        if (!found) return fail(AXLookupError(found.error()));
+        if (*found) return AXFoundElement<LRMenuLocation>{**found, location};
+    }
+    return fail(AXLookupError(AXControlError::notFound));
+}
+
+bool menuBarHasItem(Accessibility& accessibility, const AXElement& application,
+                    std::string_view title) {
+    const auto bar = menuBar(accessibility, application);
+    if (!bar || !*bar) return false;
+    const auto items = readElements(accessibility, **bar, axAttribute::children);
+    if (!items || !*items) return false;
+    for (const auto& item : **items) {
+        const auto itemTitle = readText(accessibility, item, axAttribute::title);
+        if (!itemTitle) return false;
+        if (*itemTitle && **itemTitle == title) return true;
+    }
+    return false;
+}
+
+bool isMenuItemChecked(Accessibility& accessibility, const AXElement& element) {
+    const auto isMenuItem = hasRole(accessibility, element, AXRole::menuItem);
+    if (!isMenuItem || !*isMenuItem) return false;
+    // Read as the raw value: any error, or a value that is not text, means no mark.
+    const auto mark =
+        accessibility.copyAttributeValue(element, std::string(axAttribute::menuItemMarkChar));
+    if (!mark) return false;
+    const auto* text = std::get_if<std::string>(&*mark);
+    return text != nullptr && !text->empty();
+}
+
+}  // namespace velora

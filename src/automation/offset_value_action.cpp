@@ -1,0 +1,122 @@
+// OffsetValueAction: one step of a develop slider, through the plug-in where no slider is
+// on screen (the Library module, a selected mask) and through Accessibility otherwise.
+
+#include <algorithm>
+
+#include "automation/action_context.hpp"
+#include "automation/ax_element_access.hpp"
+#include "automation/ax_names.hpp"
+#include "automation/focus_check.hpp"
+#include "automation/lr_action.hpp"
+#include "automation/menu_lookup.hpp"
+#include "automation/panel_lookup.hpp"
+#include "automation/slider_step.hpp"
+#include "catalogue/slider_lists.hpp"
+#include "lightroom/plugin_command_path.hpp"
+
+namespace velora {
+
+namespace {
+
+template <std::size_t count>
+bool isIn(const std::array<LRSlider, count>& list, LRSlider slider) {
+    return std::ranges::find(list, slider) != list.end();
+}
+
+double incrementalTemperatureStep(ActionContext& context) {
+    return context.store.sliderStep(LRSlider::incrementalTemperature);
+}
+
+// Sends the change to the plug-in, aimed at the process of the application element. Whether
+// it could be sent is not looked at: the key was meant for this slider either way.
+LRActionResult sendSliderChange(const OffsetValueAction& action, ActionContext& context,
+                                const AXElement& application, std::string_view command) {
+    const auto items = sliderChangeQueryItems(action, incrementalTemperatureStep(context));
+    const auto processIdentifier = elementProcessIdentifier(context.accessibility, application);
+    if (!processIdentifier) return fail(LRActionError(processIdentifier.error()));
+    (void)context.controller.sendCommand(command, items, *processIdentifier);
+    return {};
+}
+
+bool takesLibraryRoute(const OffsetValueAction& action, ActionContext& context,
+                       const AXElement& application) {
+    return context.store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary &&
+           isIn(basicDevelopSliders, action.actionable) &&
+           menuBarHasItem(context.accessibility, application, "Library");
+}
+
+// The slider's membership is tested before the menus are searched: most sliders are no
+// mask sliders, and the menu walk is the costly part.
+bool takesMaskRoute(const OffsetValueAction& action, ActionContext& context,
+                    const AXElement& application) {
+    if (!context.store.sharedSettings().value().enableBasicDevelopAdjustmentsForMasks ||
+        !isIn(maskSliders, action.actionable)) {
+        return false;
+    }
+    const auto masking = findElement(context.accessibility, application, LRMenuItem::toggleMasking);
+    return masking && isMenuItemChecked(context.accessibility, masking->element);
+}
+
+Result<double, LRActionError> readLimit(Accessibility& accessibility, const AXElement& slider,
+                                        std::string_view attribute) {
+    const auto value = readDouble(accessibility, slider, attribute);
+    if (!value) return fail(LRActionError(value.error()));
+    if (!*value) return fail(LRActionError::missingAttribute(attribute));
+    return **value;
+}
+
+// Moving a transform slider with constrain crop off would show the photo's blank edges;
+// the checkbox is turned on first. A checkbox whose state is unknown is left alone.
+LRActionResult constrainCrop(ActionContext& context, const AXElement& application) {
+    auto& accessibility = context.accessibility;
+    const auto checkbox = findElement(accessibility, application, LRCheckbox::constrainCrop);
+    if (!checkbox) return fail(LRActionError(checkbox.error()));
+    const auto isOn = readBoolean(accessibility, checkbox->element, axAttribute::value);
+    if (!isOn) return fail(LRActionError(isOn.error()));
+    if (!*isOn || **isOn) return {};
+    const auto pressed = performElementAction(accessibility, checkbox->element, axAction::press);
+    if (!pressed) return fail(LRActionError(pressed.error()));
+    return {};
+}
+
+LRActionResult changeThroughAccessibility(const OffsetValueAction& action, ActionContext& context,
+                                          const AXElement& application) {
+    auto& accessibility = context.accessibility;
+    const auto found = findElement(accessibility, application, action.actionable);
+    if (!found) return fail(LRActionError(found.error()));
+    const AXElement& slider = found->element;
+    const auto current = readLimit(accessibility, slider, axAttribute::value);
+    if (!current) return fail(current.error());
+    const auto minimum = readLimit(accessibility, slider, axAttribute::minValue);
+    if (!minimum) return fail(minimum.error());
+    const auto maximum = readLimit(accessibility, slider, axAttribute::maxValue);
+    if (!maximum) return fail(maximum.error());
+
+    const double step = effectiveStep(action, found->location, incrementalTemperatureStep(context));
+    const double factor = action.change ? rawValue(*action.change) : 1.0;
+    const double delta = sliderDelta(step * factor, roundingQuantum(action.actionable));
+
+    if (isIn(transformSliders, action.actionable)) {
+        if (auto guarded = constrainCrop(context, application); !guarded) return guarded;
+    }
+    const double value = movedValue(*current, delta, action.direction, *minimum, *maximum);
+    const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(value));
+    if (!written) return fail(LRActionError(written.error()));
+    return {};
+}
+
+}  // namespace
+
+LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
+                       const AXElement& application) {
+    if (auto focus = checkFocus(context.accessibility, application); !focus) return focus;
+    if (takesLibraryRoute(action, context, application)) {
+        return sendSliderChange(action, context, application, pluginCommandPath::developSetting);
+    }
+    if (takesMaskRoute(action, context, application)) {
+        return sendSliderChange(action, context, application, pluginCommandPath::maskSlider);
+    }
+    return changeThroughAccessibility(action, context, application);
+}
+
+}  // namespace velora

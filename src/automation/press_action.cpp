@@ -1,0 +1,59 @@
+// PressAction: presses a checkbox, a button or a menu command. AI Denoise moved out of the
+// menus' reach in newer Lightroom versions; there the plug-in runs it.
+
+#include "automation/action_context.hpp"
+#include "automation/ax_element_access.hpp"
+#include "automation/ax_names.hpp"
+#include "automation/focus_check.hpp"
+#include "automation/lr_action.hpp"
+#include "automation/menu_lookup.hpp"
+#include "automation/panel_lookup.hpp"
+
+namespace velora {
+
+namespace {
+
+// The first version whose AI Denoise the plug-in runs.
+constexpr std::string_view pluginDenoiseVersion = "14.3";
+
+bool isAIDenoise(const PressActionable& actionable) {
+    const auto* item = std::get_if<LRMenuItem>(&actionable);
+    return item != nullptr && *item == LRMenuItem::aiDenoise;
+}
+
+// Versions compare as plain text, character by character: 14.10 counts as less than 14.3,
+// and 9.0 as greater.
+bool pluginRunsDenoise(const std::optional<std::string>& version) {
+    return version && !(*version < pluginDenoiseVersion);
+}
+
+}  // namespace
+
+LRActionResult perform(const PressAction& action, ActionContext& context,
+                       const AXElement& application) {
+    auto& accessibility = context.accessibility;
+    if (auto focus = checkFocus(accessibility, application); !focus) return focus;
+    if (isAIDenoise(action.actionable)) {
+        const auto processIdentifier = elementProcessIdentifier(accessibility, application);
+        if (!processIdentifier) return fail(LRActionError(processIdentifier.error()));
+        if (pluginRunsDenoise(context.controller.lightroomVersion(*processIdentifier))) {
+            constexpr auto command = LRPluginBasicCommand::aiDenoise;
+            (void)context.controller.sendCommand(commandPath(command), queryItems(command),
+                                                 *processIdentifier);
+            return {};
+        }
+    }
+    const auto element = std::visit(
+        [&](auto control) -> Result<AXElement, AXLookupError> {
+            auto found = findElement(accessibility, application, control);
+            if (!found) return fail(found.error());
+            return found->element;
+        },
+        action.actionable);
+    if (!element) return fail(LRActionError(element.error()));
+    const auto pressed = performElementAction(accessibility, *element, axAction::press);
+    if (!pressed) return fail(LRActionError(pressed.error()));
+    return {};
+}
+
+}  // namespace velora
