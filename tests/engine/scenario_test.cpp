@@ -1,0 +1,148 @@
+#include "engine/simulator/scenario.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/event_tap.hpp"
+
+namespace velora {
+namespace {
+
+ScenarioPaths paths() {
+    return ScenarioPaths{std::filesystem::path(VELORA_SOURCE_DIR) / "examples",
+                         builtInModelsFolder()};
+}
+
+// A valid scenario with one more member merged in (null removes one).
+Result<Scenario, DecodeError> withPatch(const Json& patch) {
+    Json scenario = Json::parse(R"({
+      "name": "t",
+      "processes": [
+        {"name": "lightroom", "pid": 501, "lightroom": true},
+        {"name": "finder", "pid": 300, "bundleIdentifier": "com.apple.finder",
+         "localizedName": "Finder"}
+      ],
+      "steps": [{"keyPress": {"keyCode": 14, "modifiers": ["command"], "target": "lightroom"}}]
+    })");
+    scenario.merge_patch(patch);
+    return parseScenario(scenario, paths());
+}
+
+TEST(Scenario, ReadsProcessesStepsAndRecords) {
+    auto scenario = withPatch(Json::parse(R"({
+      "system": {"macOSVersion": 12, "inputMonitoring": "unknown", "promptAnswer": "denied"},
+      "configuration": {
+        "records": {"Slider - exposure": {"incrementShortcut": {"keyCode": 14, "modifierFlags": 1048576}}},
+        "settings": {"enableBasicDevelopAdjustmentsInLibrary": true}
+      },
+      "holdMainQueueAtLaunch": true,
+      "steps": [
+        {"keyDown": {"keyCode": 53, "modifiers": ["shift", "capsLock"], "flags": 256, "target": 300},
+         "note": "toggle"},
+        {"tapDisabled": "timeout"},
+        {"focus": {"process": "lightroom", "element": "searchField"}},
+        {"focus": {"process": "lightroom"}},
+        {"setAttribute": {"process": "lightroom", "element": "main", "attribute": "AXModal", "value": true}},
+        {"launch": {"name": "host", "pid": 77, "localizedName": "ViewBridgeAuxiliary"}},
+        {"keyUp": {"keyCode": 1, "target": "host", "convertible": false}},
+        {"quit": "lightroom"},
+        {"answerAlerts": [1, 0]},
+        {"releaseMainQueue": true}
+      ]
+    })"));
+    ASSERT_TRUE(scenario) << scenario.error().text();
+    EXPECT_EQ(scenario->system.operatingSystemMajorVersion, 12);
+    EXPECT_EQ(scenario->system.inputMonitoring, AccessType::unknown);
+    EXPECT_EQ(scenario->system.promptAnswer, AccessType::denied);
+    ASSERT_EQ(scenario->processes.size(), 2u);
+    EXPECT_TRUE(scenario->processes[0].isLightroom());
+    EXPECT_EQ(scenario->processes[0].model, builtInModelsFolder() / "lightroom-classic-14.json");
+    EXPECT_FALSE(scenario->processes[1].isLightroom());
+    EXPECT_EQ(scenario->configuration.storedRecords.at("Slider - exposure"),
+              R"({"incrementShortcut":{"keyCode":14,"modifierFlags":1048576}})");
+    EXPECT_NE(scenario->configuration.storedRecords.at("Settings")
+                  .find(R"("enableBasicDevelopAdjustmentsInLibrary":true)"),
+              std::string::npos);
+    EXPECT_TRUE(scenario->holdMainQueueAtLaunch);
+    ASSERT_EQ(scenario->steps.size(), 10u);
+    const auto& toggle = std::get<KeyStep>(scenario->steps[0].action);
+    EXPECT_EQ(toggle.phase, KeyPhase::down);
+    EXPECT_EQ(toggle.modifierFlags, 0x20000u | 0x10000u | 256u);
+    EXPECT_EQ(toggle.target, 300);
+    EXPECT_EQ(scenario->steps[0].note, "toggle");
+    EXPECT_EQ(std::get<TapDisabledStep>(scenario->steps[1].action).type,
+              tapEventType::tapDisabledByTimeout);
+    EXPECT_EQ(std::get<FocusStep>(scenario->steps[3].action).element, std::nullopt);
+    const auto& keyUp = std::get<KeyStep>(scenario->steps[6].action);
+    EXPECT_EQ(keyUp.target, 77);  // a process launched by a step is named like the others
+    EXPECT_FALSE(keyUp.convertible);
+}
+
+TEST(Scenario, RefusesFaultsWithTheirPath) {
+    struct Case {
+        const char* patch;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"name": 3})", "name: expected a text, found 3"},
+        {R"({"steps": null})", "steps: is missing"},
+        {R"({"colour": 1})", "colour: is not a member this object takes"},
+        {R"({"system": {"inputMonitoring": "maybe"}})",
+         R"(system.inputMonitoring: expected "granted", "denied" or "unknown", found "maybe")"},
+        {R"({"processes": [{"name": "a", "pid": 0}]})",
+         "processes[0].pid: expected an integer from 1 to 2147483647, found 0"},
+        {R"({"processes": [{"name": "a", "pid": 1}, {"name": "a", "pid": 2}]})",
+         R"(processes[1].name: another process is already named "a")"},
+        {R"({"processes": [{"name": "a", "pid": 1}, {"name": "b", "pid": 1}]})",
+         "processes[1].pid: another process runs with this identifier"},
+        {R"({"processes": [{"name": "a", "pid": 1, "model": "no-such-model"}]})",
+         "processes[0].model: "},
+        {R"({"steps": [{"keyPress": {"keyCode": 65536, "target": 1}}]})",
+         "steps[0].keyPress.keyCode: expected an integer from 0 to 65535, found 65536"},
+        {R"({"steps": [{"keyDown": {"keyCode": 1, "target": "nobody"}}]})",
+         R"(steps[0].keyDown.target: no process is named "nobody")"},
+        {R"({"steps": [{"keyUp": {"keyCode": 1, "modifiers": ["shift", "hyper"], "target": 1}}]})",
+         R"(steps[0].keyUp.modifiers[1]: expected one of shift, control, option, command, capsLock, function, numericPad; found "hyper")"},
+        {R"({"steps": [{"keyPress": {"keyCode": 1, "target": 1}, "quit": "finder"}]})",
+         "steps[0].quit: a step does one thing; it already has keyPress"},
+        {R"({"steps": [{"jump": true}]})", "steps[0].jump: is not a kind of step"},
+        {R"({"steps": [{"note": "nothing"}]})", "steps[0]: names no kind of step"},
+        {R"({"steps": [{"focus": {"process": "lightroom", "element": "nowhere"}}]})",
+         R"(steps[0].focus.element: the model of "lightroom" has no element "nowhere")"},
+        {R"({"steps": [{"setAttribute": {"process": "finder", "element": "main", "attribute": "AXModal", "value": true}}]})",
+         R"(steps[0].setAttribute.process: "finder" has no model)"},
+        {R"({"steps": [{"setAttribute": {"process": "lightroom", "element": "main", "attribute": "AXModal", "value": [1]}}]})",
+         "steps[0].setAttribute.value: expected a text, true, false or a number, found [1]"},
+        {R"({"steps": [{"quit": "nobody"}]})", R"(steps[0].quit: no process is named "nobody")"},
+        {R"({"steps": [{"tapDisabled": "power"}]})",
+         R"(steps[0].tapDisabled: expected "timeout" or "userInput", found "power")"},
+        {R"({"steps": [{"answerAlerts": [0, -1]}]})",
+         "steps[0].answerAlerts[1]: expected a button index from 0 to 16, found -1"},
+        {R"({"steps": [{"launch": {"name": "lightroom", "pid": 9}}]})",
+         R"(steps[0].launch.name: another process is already named "lightroom")"},
+        {R"({"configuration": {"records": {"Slider - nothing": {}}}})",
+         R"(configuration.records.Slider - nothing: "Slider - nothing" is not the key of a stored record)"},
+        {R"({"configuration": {"records": {"Slider - exposure": {"value": "big"}}}})",
+         "configuration.records.Slider - exposure.value: "},
+        {R"({"configuration": {"settings": {"enableBasicDevelopAdjustmentsForMasks": 1}}})",
+         "configuration.settings.enableBasicDevelopAdjustmentsForMasks: "},
+        {R"({"configuration": {"mappingFile": "missing.json"}})",
+         "configuration.mappingFile: there is no file "},
+        {R"({"steps": [{"setRecord": {"key": "Key - return", "record": {"shortcut": {"keyCode": 1}}}}]})",
+         "steps[0].setRecord.record.shortcut.modifierFlags: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patch);
+        auto scenario = withPatch(Json::parse(c.patch));
+        ASSERT_FALSE(scenario);
+        EXPECT_TRUE(scenario.error().text().starts_with(c.error)) << scenario.error().text();
+    }
+}
+
+TEST(Scenario, RefusesTextThatIsNotJson) {
+    auto scenario = parseScenarioText("{\"name\": ", paths());
+    ASSERT_FALSE(scenario);
+    EXPECT_EQ(scenario.error().path, "");
+}
+
+}  // namespace
+}  // namespace velora
