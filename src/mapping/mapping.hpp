@@ -1,0 +1,122 @@
+#pragma once
+
+// Thread-safety: main thread. The tables are rebuilt, replaced and read there; the engine's
+// tap thread hands every key event to the main thread before it looks a shortcut up.
+//
+// The tables from shortcut to action, kept current while the stored records change. The
+// mapping follows every holder of the configuration store: when a record of a kind (or
+// the slider change preferences) changes to a different value, the affected table is
+// rebuilt whole on the main queue and replaced. Until the first rebuild has run, both
+// tables are empty and every lookup answers none.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "mapping/action_tables.hpp"
+#include "mapping/legacy_migration.hpp"
+#include "storage/configuration_store.hpp"
+#include "support/observable.hpp"
+
+namespace velora {
+
+enum class MappingTable { shortcutActions, sliderActions };
+
+class Mapping final {
+  public:
+    // Starts following the store's holders, then converts the older form's entries among
+    // everything the user defaults hold and removes the keys it took over. The store must
+    // outlive the mapping.
+    explicit Mapping(ConfigurationStore& store);
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
+
+    // The binding of the shortcut: a button, checkbox, preset slot, key, menu item or
+    // plug-in command first, then a slider. A copy the caller may keep.
+    [[nodiscard]] std::optional<LRAction> lookupAction(const Shortcut& shortcut) const;
+
+    // Whether a stored record of the kind holds exactly this shortcut. Searches the records,
+    // not the tables: a slider's modifier variants are not found, while a preset slot's
+    // shortcut is found even when the slot has no preset and so no binding.
+    template <LRActionable Kind>
+    [[nodiscard]] bool isShortcutInUse(std::int64_t keyCode, std::uint64_t modifierFlags);
+
+    // isShortcutInUse for each kind of allActionableKinds in turn.
+    [[nodiscard]] bool isShortcutInUseByAnyKind(std::int64_t keyCode, std::uint64_t modifierFlags);
+
+    [[nodiscard]] const ShortcutActionTable& shortcutActions() const { return shortcutActions_; }
+    [[nodiscard]] const ShortcutActionTable& sliderActions() const { return sliderActions_; }
+
+    // Hears which table was replaced, after the replacement.
+    [[nodiscard]] Subscription subscribe(std::function<void(MappingTable)> observer) {
+        return changes_.listen(std::move(observer));
+    }
+
+    // Converts older entries into the store (see legacy_migration.hpp); answers the keys
+    // taken over.
+    [[nodiscard]] MigratedKeys migrateLegacyEntries(const PropertyDictionary& entries);
+
+    [[nodiscard]] ConfigurationStore& store() { return store_; }
+
+  private:
+    template <class... Kinds>
+    using RecordTables = std::tuple<RecordTable<Kinds>...>;
+
+    template <LRActionable Kind>
+    void follow();
+    void followPreferences();
+    void markShortcutKindChanged(std::size_t position);
+    void markSlidersChanged();
+    void rebuildShortcutActions();
+    void rebuildSliderActions();
+    void postOnce(bool& posted, void (Mapping::*rebuild)());
+
+    ConfigurationStore& store_;
+    AllActionableKinds::Apply<RecordTables> records_;
+    LRSliderChangePreferences preferences_;
+    std::array<ShortcutActionTable, ShortcutKinds::size> kindActions_;
+    std::array<bool, ShortcutKinds::size> kindChanged_{};
+    bool shortcutRebuildPosted_ = false;
+    bool sliderRebuildPosted_ = false;
+    ShortcutActionTable shortcutActions_;
+    ShortcutActionTable sliderActions_;
+    Broadcast<MappingTable> changes_;
+    std::vector<Subscription> subscriptions_;
+    // Rebuilds posted to the main queue hold only a weak reference, so a mapping released
+    // before they run is not touched.
+    std::shared_ptr<Mapping*> self_;
+};
+
+// ---- The in-use test -------------------------------------------------------------------------
+
+namespace detail {
+[[nodiscard]] inline bool holds(const std::optional<Shortcut>& member, const Shortcut& shortcut) {
+    return member && *member == shortcut;
+}
+[[nodiscard]] inline bool holds(const LRShortcutConfiguration& record, const Shortcut& shortcut) {
+    return holds(record.shortcut, shortcut);
+}
+[[nodiscard]] inline bool holds(const LRDevelopPresetConfiguration& record,
+                                const Shortcut& shortcut) {
+    return holds(record.shortcut, shortcut);
+}
+[[nodiscard]] inline bool holds(const LRSliderConfiguration& record, const Shortcut& shortcut) {
+    return holds(record.decrementShortcut, shortcut) || holds(record.incrementShortcut, shortcut);
+}
+}  // namespace detail
+
+template <LRActionable Kind>
+bool Mapping::isShortcutInUse(std::int64_t keyCode, std::uint64_t modifierFlags) {
+    const Shortcut shortcut(keyCode, modifierFlags);
+    auto& registrars = store_.registrars<Kind>();
+    for (const Kind kind : allCases<Kind>()) {
+        if (detail::holds(registrars[kind].value(), shortcut)) return true;
+    }
+    return false;
+}
+
+}  // namespace velora

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include "../storage/recording_user_defaults.hpp"
+#include "keyed_archive_writer.hpp"
+#include "mapping/mapping.hpp"
+#include "support/manual_main_queue.hpp"
+
+namespace velora {
+namespace {
+
+constexpr Shortcut commandE{14, ModifierFlag::command};
+constexpr Shortcut optionCommandE{14, ModifierFlag::option | ModifierFlag::command};
+constexpr std::uint64_t option = ModifierFlag::option;
+constexpr std::uint64_t shift = ModifierFlag::shift;
+constexpr std::uint64_t command = ModifierFlag::command;
+
+OffsetValueAction slide(LRSlider slider, double step, SliderDirection direction,
+                        std::optional<SliderChangeFactor> change = std::nullopt) {
+    return OffsetValueAction{slider, step, direction, change};
+}
+
+// A store over fresh user defaults, with the edits the settings window makes.
+struct World {
+    void setPreferences(bool personal, ChangeModifierKey smallerKey, ChangeModifierKey largerKey,
+                        SmallerChange smaller = SmallerChange::x0_25,
+                        LargerChange larger = LargerChange::x4_0) {
+        auto settings = store.sharedSettings().value();
+        settings.sliderChangePreferences = {personal, {smaller, smallerKey}, {larger, largerKey}};
+        store.sharedSettings().setValue(settings);
+    }
+    void bind(LRSlider slider, std::optional<Shortcut> decrement, std::optional<Shortcut> increment,
+              std::optional<double> step = std::nullopt) {
+        store.registrar(slider).setValue({step, decrement, increment});
+    }
+    template <LRShortcutActionable Kind>
+    void bind(Kind kind, Shortcut shortcut) {
+        store.registrar(kind).setValue({shortcut});
+    }
+    void bindPreset(LRDevelopPreset slot, std::optional<Preset> preset, Shortcut shortcut) {
+        store.registrar(slot).setValue({preset, shortcut});
+    }
+
+    testing::RecordingUserDefaults defaults;
+    ManualMainQueue queue;
+    ConfigurationStore store{defaults, queue};
+};
+
+class MappingTest : public ::testing::Test, public World {};
+
+TEST_F(MappingTest, TablesAreFilledByTheFirstDeliveryOnTheMainQueue) {
+    bind(LRMenuItem::undo, commandE);
+    bind(LRSlider::exposure, std::nullopt, optionCommandE);
+    Mapping mapping(store);
+    EXPECT_FALSE(mapping.lookupAction(commandE));
+    EXPECT_FALSE(mapping.lookupAction(optionCommandE));
+
+    queue.drain();
+    EXPECT_EQ(mapping.lookupAction(commandE), LRAction(PressAction{LRMenuItem::undo}));
+    EXPECT_EQ(mapping.lookupAction(optionCommandE),
+              LRAction(slide(LRSlider::exposure, 0.1, SliderDirection::forward)));
+    EXPECT_FALSE(mapping.lookupAction({14, 0}));
+}
+
+TEST_F(MappingTest, EveryKindMakesItsAction) {
+    Mapping mapping(store);
+    bind(LRButton::autoStraighten, {1, command});
+    bind(LRCheckbox::constrainCrop, {2, command});
+    bindPreset(LRDevelopPreset::preset3, Preset{"B&W", "High Contrast"}, {3, command});
+    bind(LRKey::returnKey, {4, command});
+    bind(LRMenuItem::resetCrop, {5, command});
+    bind(LRPluginBasicCommand::aspectRatio8_5x11, {6, command});
+    queue.drain();
+    EXPECT_EQ(mapping.shortcutActions().size(), 6u);
+    EXPECT_EQ(mapping.lookupAction({1, command}), LRAction(PressAction{LRButton::autoStraighten}));
+    EXPECT_EQ(mapping.lookupAction({2, command}), LRAction(PressAction{LRCheckbox::constrainCrop}));
+    EXPECT_EQ(mapping.lookupAction({3, command}),
+              LRAction(PluginCommandAction{LRDevelopPreset::preset3, {{"B&W", "High Contrast"}}}));
+    EXPECT_EQ(mapping.lookupAction({4, command}), LRAction(KeyAction{LRKey::returnKey}));
+    EXPECT_EQ(mapping.lookupAction({5, command}), LRAction(PressAction{LRMenuItem::resetCrop}));
+    EXPECT_EQ(mapping.lookupAction({6, command}),
+              LRAction(PluginCommandAction{LRPluginBasicCommand::aspectRatio8_5x11,
+                                           {{"w", "8.5"}, {"h", "11"}}}));
+}
+
+TEST_F(MappingTest, FixedPrecedenceBetweenKinds) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> bindBoth;
+        LRAction expected;
+    };
+    const Case cases[] = {
+        {"button and plug-in command",
+         [](World& t) {
+             t.bind(LRPluginBasicCommand::aiDenoise, commandE);
+             t.bind(LRButton::autoStraighten, commandE);
+         },
+         PluginCommandAction{LRPluginBasicCommand::aiDenoise, {{"aiDenoise", std::nullopt}}}},
+        {"checkbox and key",
+         [](World& t) {
+             t.bind(LRKey::returnKey, commandE);
+             t.bind(LRCheckbox::profileCorrections, commandE);
+         },
+         KeyAction{LRKey::returnKey}},
+        {"menu item and slider",
+         [](World& t) {
+             t.bind(LRSlider::exposure, commandE, std::nullopt);
+             t.bind(LRMenuItem::undo, commandE);
+         },
+         PressAction{LRMenuItem::undo}},
+        {"menu item and a slider's variant",
+         [](World& t) {
+             t.setPreferences(true, ChangeModifierKey::none, ChangeModifierKey::command);
+             t.bind(LRSlider::exposure, std::nullopt, Shortcut{14, 0});
+             t.bind(LRMenuItem::undo, commandE);
+         },
+         PressAction{LRMenuItem::undo}},
+        {"preset slot and checkbox",
+         [](World& t) {
+             t.bind(LRCheckbox::constrainCrop, commandE);
+             t.bindPreset(LRDevelopPreset::preset1, Preset{"f", "n"}, commandE);
+         },
+         PluginCommandAction{LRDevelopPreset::preset1, {{"f", "n"}}}},
+        {"preset slot without preset and button",
+         [](World& t) {
+             t.bind(LRButton::updateTransform, commandE);
+             t.bindPreset(LRDevelopPreset::preset1, std::nullopt, commandE);
+         },
+         PressAction{LRButton::updateTransform}},
+        {"key and menu item",
+         [](World& t) {
+             t.bind(LRMenuItem::redo, commandE);
+             t.bind(LRKey::returnKey, commandE);
+         },
+         PressAction{LRMenuItem::redo}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        Mapping mapping(local.store);
+        c.bindBoth(local);
+        local.queue.drain();
+        EXPECT_EQ(mapping.lookupAction(commandE), c.expected);
+    }
+}
+
+TEST_F(MappingTest, APresetSlotWithoutPresetBindsNothingButIsInUse) {
+    bindPreset(LRDevelopPreset::preset2, std::nullopt, commandE);
+    Mapping mapping(store);
+    queue.drain();
+    EXPECT_TRUE(mapping.shortcutActions().empty());
+    EXPECT_FALSE(mapping.lookupAction(commandE));
+    EXPECT_TRUE(mapping.isShortcutInUse<LRDevelopPreset>(14, command));
+    EXPECT_FALSE(mapping.isShortcutInUse<LRMenuItem>(14, command));
+}
+
+TEST_F(MappingTest, InUseTestSearchesTheRecordsOfOneKindWithExactFlags) {
+    setPreferences(true, ChangeModifierKey::shift, ChangeModifierKey::option);
+    bind(LRSlider::tint, std::nullopt, commandE);
+    Mapping mapping(store);
+    EXPECT_TRUE(mapping.isShortcutInUse<LRSlider>(14, command)) << "answered before any delivery";
+    queue.drain();
+    EXPECT_FALSE(mapping.isShortcutInUse<LRSlider>(14, command | option)) << "a variant";
+    EXPECT_FALSE(mapping.isShortcutInUse<LRSlider>(14, command | ModifierFlag::capsLock));
+    EXPECT_FALSE(mapping.isShortcutInUse<LRMenuItem>(14, command));
+    EXPECT_TRUE(mapping.isShortcutInUseByAnyKind(14, command));
+    EXPECT_FALSE(mapping.isShortcutInUseByAnyKind(15, command));
+}
+
+TEST_F(MappingTest, SliderVariantsWithPersonalizedChanges) {
+    setPreferences(true, ChangeModifierKey::shift, ChangeModifierKey::option);
+    bind(LRSlider::exposure, commandE, Shortcut{15, command | ModifierFlag::capsLock}, 0.3);
+    Mapping mapping(store);
+    queue.drain();
+
+    const std::vector<std::pair<Shortcut, OffsetValueAction>> expected{
+        {commandE, slide(LRSlider::exposure, 0.3, SliderDirection::backward)},
+        {{14, command | shift},
+         slide(LRSlider::exposure, 0.3, SliderDirection::backward, SmallerChange::x0_25)},
+        {{14, command | option},
+         slide(LRSlider::exposure, 0.3, SliderDirection::backward, LargerChange::x4_0)},
+        // The base keeps every bit; its variants carry only the four modifiers.
+        {{15, command | ModifierFlag::capsLock},
+         slide(LRSlider::exposure, 0.3, SliderDirection::forward)},
+        {{15, command | shift},
+         slide(LRSlider::exposure, 0.3, SliderDirection::forward, SmallerChange::x0_25)},
+        {{15, command | option},
+         slide(LRSlider::exposure, 0.3, SliderDirection::forward, LargerChange::x4_0)},
+    };
+    EXPECT_EQ(mapping.sliderActions().size(), expected.size());
+    for (const auto& [shortcut, action] : expected) {
+        EXPECT_EQ(mapping.lookupAction(shortcut), LRAction(action))
+            << shortcut.keyCode << " " << shortcut.modifierFlags;
+    }
+}
+
+TEST_F(MappingTest, PersonalizedChangesOffUseDefaultStepsAndFactorsButKeepTheVariants) {
+    setPreferences(false, ChangeModifierKey::control, ChangeModifierKey::shift);
+    bind(LRSlider::exposure, std::nullopt, commandE, 0.3);
+    bind(LRSlider::temperature, Shortcut{1, 0}, std::nullopt);
+    Mapping mapping(store);
+    queue.drain();
+    EXPECT_EQ(mapping.lookupAction(commandE),
+              LRAction(slide(LRSlider::exposure, 0.1, SliderDirection::forward)));
+    EXPECT_EQ(
+        mapping.lookupAction({14, command | ModifierFlag::control}),
+        LRAction(slide(LRSlider::exposure, 0.1, SliderDirection::forward, SmallerChange::x0_50)));
+    EXPECT_EQ(
+        mapping.lookupAction({14, command | shift}),
+        LRAction(slide(LRSlider::exposure, 0.1, SliderDirection::forward, LargerChange::x2_0)));
+    EXPECT_EQ(
+        mapping.lookupAction({1, shift}),
+        LRAction(slide(LRSlider::temperature, 100, SliderDirection::backward, LargerChange::x2_0)));
+}
+
+TEST_F(MappingTest, EqualShortcutsWithinOneSlider) {
+    struct Case {
+        const char* name;
+        ChangeModifierKey smaller, larger;
+        std::optional<Shortcut> decrement, increment;
+        Shortcut lookedUp;
+        OffsetValueAction expected;
+    };
+    const Case cases[] = {
+        {"a variant equal to its base replaces it", ChangeModifierKey::option,
+         ChangeModifierKey::none, optionCommandE, std::nullopt, optionCommandE,
+         slide(LRSlider::clarity, 10, SliderDirection::backward, SmallerChange::x0_25)},
+        {"smaller and larger keys equal: the larger remains", ChangeModifierKey::command,
+         ChangeModifierKey::command, Shortcut{14, 0}, std::nullopt, commandE,
+         slide(LRSlider::clarity, 10, SliderDirection::backward, LargerChange::x4_0)},
+        {"decrement and increment equal: the increment remains", ChangeModifierKey::none,
+         ChangeModifierKey::none, commandE, commandE, commandE,
+         slide(LRSlider::clarity, 10, SliderDirection::forward)},
+        {"a decrement variant equal to the increment: the increment's own entries come last",
+         ChangeModifierKey::option, ChangeModifierKey::none, commandE, optionCommandE,
+         optionCommandE,
+         slide(LRSlider::clarity, 10, SliderDirection::forward, SmallerChange::x0_25)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        local.setPreferences(true, c.smaller, c.larger);
+        local.bind(LRSlider::clarity, c.decrement, c.increment);
+        Mapping mapping(local.store);
+        local.queue.drain();
+        EXPECT_EQ(mapping.lookupAction(c.lookedUp), LRAction(c.expected));
+    }
+}
+
+TEST_F(MappingTest, TablesFollowEditsAndTellObservers) {
+    Mapping mapping(store);
+    queue.drain();
+    std::vector<MappingTable> replaced;
+    auto observing = mapping.subscribe([&](MappingTable table) { replaced.push_back(table); });
+
+    bind(LRMenuItem::undo, commandE);
+    bind(LRMenuItem::undo, optionCommandE);
+    EXPECT_EQ(mapping.lookupAction(commandE), std::nullopt) << "replaced on the main queue only";
+    queue.drain();
+    EXPECT_EQ(replaced, std::vector{MappingTable::shortcutActions});
+    EXPECT_FALSE(mapping.lookupAction(commandE));
+    EXPECT_TRUE(mapping.lookupAction(optionCommandE));
+
+    // Equal values and settings other than the change preferences rebuild nothing.
+    bind(LRMenuItem::undo, optionCommandE);
+    auto settings = store.sharedSettings().value();
+    settings.enableBasicDevelopAdjustmentsForMasks = true;
+    store.sharedSettings().setValue(settings);
+    queue.drain();
+    EXPECT_EQ(replaced.size(), 1u);
+
+    setPreferences(true, ChangeModifierKey::none, ChangeModifierKey::none);
+    queue.drain();
+    EXPECT_EQ(replaced.back(), MappingTable::sliderActions);
+}
+
+TEST_F(MappingTest, CreationConvertsOlderEntriesAndRemovesTheirKeys) {
+    using testing::keyedArchive;
+    defaults.UserDefaultsStore::set("MenuItem#Edit#Undo#menuitem", keyedArchive(6, command));
+    defaults.UserDefaultsStore::set("rightPanel#scrollPanel#Exposure2012#stepsize", 0.2);
+    defaults.UserDefaultsStore::set("modifierSmallerStepSize", 0.3);
+    defaults.UserDefaultsStore::set("SettingsTabSelection", std::int64_t{2});
+
+    Mapping mapping(store);
+    queue.drain();
+    EXPECT_EQ(mapping.lookupAction({6, command}), LRAction(PressAction{LRMenuItem::undo}));
+    EXPECT_FALSE(defaults.value("MenuItem#Edit#Undo#menuitem"));
+    EXPECT_FALSE(defaults.value("rightPanel#scrollPanel#Exposure2012#stepsize"));
+    EXPECT_TRUE(defaults.value("modifierSmallerStepSize")) << "an unaccepted value stays";
+    EXPECT_TRUE(defaults.value("SettingsTabSelection"));
+    EXPECT_TRUE(defaults.value("Menu Item - undo"));
+    EXPECT_TRUE(defaults.value("Slider - exposure"));
+
+    // The next start finds nothing more to convert.
+    defaults.writes.clear();
+    ManualMainQueue nextQueue;
+    ConfigurationStore nextStore(defaults, nextQueue);
+    Mapping next(nextStore);
+    nextQueue.drain();
+    EXPECT_TRUE(defaults.writes.empty());
+    EXPECT_EQ(next.lookupAction({6, command}), LRAction(PressAction{LRMenuItem::undo}));
+}
+
+TEST_F(MappingTest, AMappingReleasedBeforeItsRebuildsRanIsLeftAlone) {
+    {
+        Mapping mapping(store);
+        bind(LRKey::returnKey, commandE);
+    }
+    EXPECT_GT(queue.drain(), 0u);
+}
+
+}  // namespace
+}  // namespace velora
