@@ -137,7 +137,8 @@ TEST_F(PanelLookupTest, PanelChildrenFailures) {
         {"no scroll area with children", [](auto& t) { t.ax.removeElement(t.el("scroll")); },
          "missingScrollArea"},
         {"a child without role is passed over",
-         [](auto& t) { t.ax.removeAttribute(t.el("rightHeader"), "AXRole"); }, "heading"},
+         [](auto& t) { t.ax.injectError(t.el("rightHeader"), "AXRole", axError::noValue); },
+         "heading"},
     };
     for (const auto& c : cases) {
         reload();
