@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -18,6 +19,7 @@
 
 #include "mapping/action_tables.hpp"
 #include "mapping/legacy_migration.hpp"
+#include "mapping/mapping_transfer.hpp"
 #include "storage/configuration_store.hpp"
 #include "support/observable.hpp"
 
@@ -59,6 +61,14 @@ class Mapping final {
     // Converts older entries into the store (see legacy_migration.hpp); answers the keys
     // taken over.
     [[nodiscard]] MigratedKeys migrateLegacyEntries(const PropertyDictionary& entries);
+
+    // The mapping file commands (see mapping_transfer.hpp).
+    [[nodiscard]] Result<void, MappingFileError> importMappings(const std::filesystem::path& path) {
+        return velora::importMappings(store_, path);
+    }
+    [[nodiscard]] Result<void, MappingFileError> exportMappings(const std::filesystem::path& path) {
+        return velora::exportMappings(store_, path);
+    }
 
     [[nodiscard]] ConfigurationStore& store() { return store_; }
 
