@@ -9,8 +9,12 @@
 #include "catalogue/shortcut.hpp"
 #include "engine/simulator/scenario_json.hpp"
 #include "engine/simulator/stored_record.hpp"
+#include "mapping/mapping_transfer.hpp"
 #include "platform/event_tap.hpp"
 #include "platform/simulated/accessibility_model.hpp"
+#include "platform/simulated/memory_user_defaults.hpp"
+#include "storage/configuration_store.hpp"
+#include "support/manual_main_queue.hpp"
 
 #ifndef VELORA_MODELS_DIR
 #define VELORA_MODELS_DIR ""
@@ -354,6 +358,7 @@ Parsed<ScenarioStep> step(const Json& json, const ScenarioPaths& paths) {
                 DecodeError{key, "a step does one thing; it already has " + std::string(*kind)});
         }
         kind = parser->first;
+        step.source = Json{{key, value}};
         auto action = parser->second(value, paths);
         if (!action) return fail(action.error().inMember(key));
         step.action = std::move(*action);
@@ -390,6 +395,28 @@ Parsed<ScenarioSystem> system(const Json& json) {
     return system;
 }
 
+// Imports the file into a store of its own that is thrown away, so a file the import
+// would refuse is refused before anything runs.
+Result<void, DecodeError> checkMappingFile(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file)) {
+        return fail(DecodeError{"", "there is no file " + file.string()});
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    MemoryUserDefaults defaults;
+    ManualMainQueue queue;
+    ConfigurationStore store(defaults, queue);
+    auto imported = applyMappingData(store, bytes.str(), file.filename().string());
+    if (!imported) {
+        const auto& error = imported.error();
+        return fail(DecodeError{
+            "", error.description + (error.detail.empty() ? "" : " (" + error.detail + ")")});
+    }
+    queue.drain();
+    return {};
+}
+
 Parsed<ScenarioConfiguration> configuration(const Json& json, const ScenarioPaths& paths) {
     if (auto ok = expectMembers(json, {"mappingFile", "records", "settings"}); !ok) {
         return fail(ok.error());
@@ -400,9 +427,8 @@ Parsed<ScenarioConfiguration> configuration(const Json& json, const ScenarioPath
     if (*file) {
         const std::filesystem::path path(**file);
         configuration.mappingFile = path.is_absolute() ? path : paths.baseFolder / path;
-        if (!std::filesystem::is_regular_file(*configuration.mappingFile)) {
-            return fail(DecodeError{"mappingFile",
-                                    "there is no file " + configuration.mappingFile->string()});
+        if (auto ok = checkMappingFile(*configuration.mappingFile); !ok) {
+            return fail(ok.error().inMember("mappingFile"));
         }
     }
     if (json.contains("records")) {

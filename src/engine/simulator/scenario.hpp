@@ -159,6 +159,7 @@ using ScenarioAction =
 struct ScenarioStep final {
     ScenarioAction action;
     std::optional<std::string> note;  // copied into the transcript
+    Json source;                      // the step as written, without its note
     bool operator==(const ScenarioStep&) const = default;
 };
 

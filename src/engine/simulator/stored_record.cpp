@@ -48,4 +48,24 @@ Result<std::string, DecodeError> storedRecordText(std::string_view key, const Js
     return std::move(*answer);
 }
 
+bool assignStoredRecord(ConfigurationStore& store, std::string_view key, std::string_view text) {
+    if (key == StorageKey::settings) {
+        auto settings = fromJsonText<Settings>(text);
+        if (settings) store.sharedSettings().setValue(*settings);
+        return settings.has_value();
+    }
+    bool assigned = false;
+    forEachKind([&]<class Kind>(std::type_identity<Kind>) {
+        constexpr std::string_view prefix = ActionableTraits<Kind>::storageKeyPrefix;
+        if (assigned || !key.starts_with(prefix)) return;
+        const auto kind = fromRawValue<Kind>(key.substr(prefix.size()));
+        if (!kind) return;
+        auto record = fromJsonText<ConfigurationOf<Kind>>(text);
+        if (!record) return;
+        store.registrar(*kind).setValue(std::move(*record));
+        assigned = true;
+    });
+    return assigned;
+}
+
 }  // namespace velora

@@ -1,0 +1,100 @@
+#include "engine/lr_engine.hpp"
+
+#include <cstdlib>
+#include <string>
+
+namespace velora {
+
+namespace {
+
+bool isKeyEvent(std::uint32_t type) {
+    return type == tapEventType::keyDown || type == tapEventType::keyUp;
+}
+
+}  // namespace
+
+LREngine::LREngine(const LREngineEnvironment& environment)
+    : environment_(environment),
+      mapping_(environment.actionContext.store),
+      finder_(environment.mainQueue, environment.workspace, environment.actionContext.accessibility,
+              environment.actionContext.controller.runningProcessIdentifiers()) {
+    setupTap();
+}
+
+void LREngine::setupTap() {
+    auto& eventTap = environment_.actionContext.eventTap;
+    auto tap = eventTap.createTap(
+        TapRequest{}, [this](const TapEvent& event) { return tapCallback(this, event); });
+    if (!tap) {
+        environment_.engineErrors.send(LREngineError::setupFailed);
+        return;
+    }
+    if (thread_) eventTap.cancelThread(*thread_);
+    thread_ = eventTap.startThread(*tap);
+    eventTap.enable(*tap);
+}
+
+TapVerdict LREngine::tapCallback(LREngine* engine, const TapEvent& event) {
+    if (engine == nullptr) std::abort();
+    auto verdict = TapVerdict::pass;
+    engine->environment_.mainQueue.runSync(
+        [engine, &event, &verdict] { verdict = engine->handleEvent(event); });
+    return verdict;
+}
+
+TapVerdict LREngine::handleEvent(const TapEvent& event) {
+    if (!isKeyEvent(event.type)) {
+        // The system turned the tap off because we answered too slowly: a new one takes its
+        // place. A tap turned off by user input stays off.
+        if (event.type == tapEventType::tapDisabledByTimeout) setupTap();
+        return TapVerdict::pass;
+    }
+    if (!event.key) return TapVerdict::pass;
+    return handleKeyEvent(event.type == tapEventType::keyDown, *event.key,
+                          event.targetProcessIdentifier);
+}
+
+TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
+                                    std::int32_t targetProcessIdentifier) {
+    const Shortcut shortcut{key.keyCode, reducedToModifiers(key.modifierFlags)};
+    // First of all, in every application and while disabled, so the user can always turn
+    // the engine back on.
+    if (shortcut == onOffShortcut) {
+        if (keyDown) isEnabled_.set(!isEnabled_.value());
+        return TapVerdict::swallow;
+    }
+    if (!isEnabled_.value()) return TapVerdict::pass;
+    if (!environment_.perms.checkAccess()) {
+        return swallowWithReport(text(LREngineError::unauthorizedAccessibilityPermissions));
+    }
+    const auto application = lightroomApplication(targetProcessIdentifier);
+    // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched.
+    if (!application) return TapVerdict::pass;
+    return dispatch(keyDown, shortcut, *application);
+}
+
+TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
+                              const AXElement& application) {
+    const auto action = mapping_.lookupAction(shortcut);
+    if (!action) return TapVerdict::pass;
+    // The key down ran the action; Lightroom must not see its key up either.
+    if (!keyDown) return TapVerdict::swallow;
+    const auto result = perform(*action, environment_.actionContext, application);
+    if (result) return TapVerdict::swallow;
+    // Lightroom's focus is where typing belongs (a text field, for example): let it type.
+    if (result.error().isFocusError()) return TapVerdict::pass;
+    return swallowWithReport(result.error().text());
+}
+
+TapVerdict LREngine::swallowWithReport(std::string_view failure) {
+    environment_.output << failure << '\n';
+    environment_.output.flush();
+    return TapVerdict::swallow;
+}
+
+std::string diagnosticText(const TapEvent& event) {
+    return "Incoming CGEvent of type: " + std::to_string(event.type) +
+           " with flags: " + std::to_string(event.flags);
+}
+
+}  // namespace velora

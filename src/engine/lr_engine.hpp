@@ -1,0 +1,98 @@
+#pragma once
+
+// Thread-safety: main thread, except the tap callback, which runs on the tap's thread and
+// only hands the event to the main queue and waits for the verdict. isEnabled, the thread
+// handle and the mapping are touched on the main thread only, so no lock is needed; a busy
+// main thread therefore delays the keyboard input of the whole session.
+//
+// The event tap engine: one active tap for the key events of the login session, run on a
+// thread of its own, and the decision for every key event. An event is swallowed when it is
+// the on/off shortcut Shift+Escape, or when it is aimed at Lightroom Classic and its
+// shortcut is bound; a bound key down runs its action first.
+
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <ostream>
+
+#include "automation/action_context.hpp"
+#include "automation/lr_action.hpp"
+#include "catalogue/shortcut.hpp"
+#include "engine/ax_perms.hpp"
+#include "engine/lr_application_finder.hpp"
+#include "engine/lr_engine_error.hpp"
+#include "mapping/mapping.hpp"
+#include "platform/event_tap.hpp"
+#include "support/main_queue.hpp"
+#include "support/observable.hpp"
+
+namespace velora {
+
+// The ports and neighbours the engine works with; all outlive it.
+struct LREngineEnvironment final {
+    MainQueue& mainQueue;
+    Workspace& workspace;
+    AXPerms& perms;
+    // The ports the actions use (the event tap and Accessibility among them), the Lightroom
+    // controller with its list of running Lightroom Classic processes, and the store of
+    // records the engine's mapping follows.
+    ActionContext& actionContext;
+    // Listened to by the application shell before the engine is made: making it may send
+    // setupFailed at once.
+    Broadcast<LREngineError>& engineErrors;
+    // Where failures of Lightroom actions are written.
+    std::ostream& output = std::cout;
+};
+
+// The global on/off shortcut: Escape with exactly Shift.
+inline constexpr Shortcut onOffShortcut{KeyCode::escape, ModifierFlag::shift};
+
+class LREngine final {
+  public:
+    // Starts enabled, makes its mapping over the action context's store (which converts
+    // older configuration entries) and then sets up the tap.
+    explicit LREngine(const LREngineEnvironment& environment);
+    LREngine(const LREngine&) = delete;
+    LREngine& operator=(const LREngine&) = delete;
+
+    // Whether bound shortcuts are dispatched. Not stored: every launch starts enabled.
+    [[nodiscard]] Observable<bool>& isEnabled() { return isEnabled_; }
+    [[nodiscard]] Mapping& mapping() { return mapping_; }
+
+    // Creates a tap, starts its thread and enables it. A failed creation sends setupFailed
+    // and leaves the current thread as it is. A new tap replaces the previous one, whose
+    // thread is sent a cancel request.
+    void setupTap();
+
+    // The decision for one tapped event; main thread only.
+    [[nodiscard]] TapVerdict handleEvent(const TapEvent& event);
+
+    [[nodiscard]] std::optional<AXElement> lightroomApplication(std::int32_t processIdentifier) {
+        return finder_.lightroomApplication(processIdentifier);
+    }
+
+    // The thread that runs the current tap's run loop.
+    [[nodiscard]] const std::optional<TapThreadHandle>& thread() const { return thread_; }
+
+    // The tap callback: hands the event to the main queue and waits for the verdict. The
+    // engine must be given; a null engine is a programming error and stops the program.
+    [[nodiscard]] static TapVerdict tapCallback(LREngine* engine, const TapEvent& event);
+
+  private:
+    [[nodiscard]] TapVerdict handleKeyEvent(bool keyDown, const TapKeyData& key,
+                                            std::int32_t targetProcessIdentifier);
+    [[nodiscard]] TapVerdict dispatch(bool keyDown, const Shortcut& shortcut,
+                                      const AXElement& application);
+    [[nodiscard]] TapVerdict swallowWithReport(std::string_view failure);
+
+    LREngineEnvironment environment_;
+    Observable<bool> isEnabled_{true};
+    Mapping mapping_;
+    LRApplicationFinder finder_;
+    std::optional<TapThreadHandle> thread_;
+};
+
+// "Incoming CGEvent of type: 10 with flags: 131072": the diagnostic text of a tapped event.
+[[nodiscard]] std::string diagnosticText(const TapEvent& event);
+
+}  // namespace velora

@@ -1,0 +1,312 @@
+#include "engine/simulator/scenario_world.hpp"
+
+#include <fstream>
+
+#include "engine/simulator/stored_record.hpp"
+#include "engine/simulator/transcript.hpp"
+#include "mapping/mapping_transfer.hpp"
+#include "support/manual_main_queue.hpp"
+
+namespace velora {
+
+namespace {
+
+constexpr auto verdictWait = std::chrono::seconds(10);
+
+// The plug-in installer is not part of a scenario: its folders lead nowhere.
+LRPluginLocations noPluginLocations() {
+    return LRPluginLocations{"/nonexistent/velora-simulator/Modules", std::nullopt};
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+SimulatedApplication application(const ScenarioProcess& process) {
+    return SimulatedApplication{process.processIdentifier, process.bundleIdentifier,
+                                process.localizedName,     process.bundlePath,
+                                process.bundleVersion,     false};
+}
+
+void collectSliders(const AXModelElement& element, std::vector<std::string>& ids) {
+    if (element.role == "AXSlider" && element.id) ids.push_back(*element.id);
+    for (const auto& child : element.children) collectSliders(child, ids);
+}
+
+}  // namespace
+
+SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output)
+    : store(desktop.userDefaults, queue),
+      controller(desktop.workspace, queue, desktop.recordingAlerts, noPluginLocations()),
+      actionContext{desktop.accessibility, desktop.eventTap, controller, store},
+      perms(desktop.inputAccess, desktop.recordingAlerts, desktop.log, desktop.workspace),
+      errorsListener(
+          engineErrors.listen([this](LREngineError error) { errorsHeard.push_back(error); })),
+      engine(LREngineEnvironment{queue, desktop.workspace, perms, actionContext, engineErrors,
+                                 output}) {}
+
+ScenarioWorld::ScenarioWorld(const Scenario& scenario, MainQueue& mainQueue,
+                             RunMainQueueUntil runUntil)
+    : scenario_(scenario), queue_(mainQueue), runUntil_(std::move(runUntil)) {}
+
+ScenarioWorld::~ScenarioWorld() {
+    queue_.release();
+    settle();
+    core_.reset();
+    settle();
+}
+
+TranscriptJson ScenarioWorld::launch() {
+    const auto& system = scenario_.system;
+    desktop_.workspace.setOperatingSystemMajorVersion(system.operatingSystemMajorVersion);
+    desktop_.inputAccess.setAccess(system.inputMonitoring);
+    desktop_.inputAccess.setAnswerToRequest(system.promptAnswer);
+    desktop_.eventTap.setCreationFails(system.tapCreationFails);
+    for (const auto& process : scenario_.processes) start(process);
+    for (const auto& [key, text] : scenario_.configuration.storedRecords) {
+        desktop_.userDefaults.set(key, PropertyData(text.begin(), text.end()));
+    }
+    if (scenario_.holdMainQueueAtLaunch) queue_.hold();
+
+    core_ = std::make_unique<SimulatedCore>(desktop_, queue_, output_);
+    TranscriptJson launch = TranscriptJson::object();
+    launch["processes"] = TranscriptJson::array();
+    for (const auto& name : processOrder_) {
+        const auto& process = processes_.at(name);
+        TranscriptJson entry{{"name", name}, {"pid", process.processIdentifier}};
+        if (process.model) entry["model"] = process.model->name;
+        launch["processes"].push_back(entry);
+    }
+    if (const auto& file = scenario_.configuration.mappingFile) {
+        const auto bytes = readFile(*file).value_or("");
+        auto imported = applyMappingData(core_->store, bytes, file->filename().string());
+        launch["mappingFile"] = imported ? TranscriptJson{{"imported", file->filename().string()}}
+                                         : TranscriptJson{{"error", imported.error().description}};
+    }
+    settle();
+    launch["heldMainQueue"] = queue_.isHeld();
+    launch["isEnabled"] = core_->engine.isEnabled().value();
+    launch["tap"] = transcript::tapState(desktop_.eventTap);
+    takeEffects(launch);
+    return launch;
+}
+
+void ScenarioWorld::start(const ScenarioProcess& process) {
+    Process started{process.processIdentifier, std::nullopt};
+    if (process.model) {
+        // The loader checked the file; a model that fails now leaves the process without one.
+        if (auto model = loadAXModelFile(*process.model)) {
+            desktop_.accessibility.loadApplication(process.processIdentifier, *model);
+            started.model = std::move(*model);
+        }
+    }
+    processes_.insert_or_assign(process.name, std::move(started));
+    processOrder_.push_back(process.name);
+    (void)desktop_.workspace.launch(application(process));
+}
+
+void ScenarioWorld::settle() {
+    runUntil_([] { return true; });
+}
+
+TranscriptJson ScenarioWorld::runStep(std::size_t index, const ScenarioStep& step) {
+    TranscriptJson entries = TranscriptJson::array();
+    if (const auto* key = std::get_if<KeyStep>(&step.action)) {
+        if (key->phase != KeyPhase::up) entries.push_back(sendKey(index, step, *key, true));
+        if (key->phase != KeyPhase::down) entries.push_back(sendKey(index, step, *key, false));
+        return entries;
+    }
+    auto result = entry(index, step);
+    const auto effects = perform(step);
+    for (const auto& [key, value] : effects.items()) result[key] = value;
+    settle();
+    result["isEnabled"] = core_->engine.isEnabled().value();
+    takeEffects(result);
+    entries.push_back(std::move(result));
+    return entries;
+}
+
+TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& step,
+                                      const KeyStep& key, bool keyDown) {
+    TapEvent event;
+    event.type = keyDown ? tapEventType::keyDown : tapEventType::keyUp;
+    event.flags = key.modifierFlags;
+    if (key.convertible) event.key = TapKeyData{key.keyCode, key.modifierFlags};
+    event.targetProcessIdentifier = key.target;
+
+    auto verdict = desktop_.eventTap.inject(event);
+    const bool answered = runUntil_([&verdict] {
+        return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    auto result = entry(index, step);
+    if (key.phase == KeyPhase::press) result["event"] = keyDown ? "keyDown" : "keyUp";
+    result["verdict"] = answered ? transcript::verdictText(verdict.get()) : "noAnswer";
+    settle();
+    result["isEnabled"] = core_->engine.isEnabled().value();
+    takeEffects(result);
+    return result;
+}
+
+TranscriptJson ScenarioWorld::entry(std::size_t index, const ScenarioStep& step) const {
+    TranscriptJson result{{"step", index}};
+    if (step.note) result["note"] = *step.note;
+    for (const auto& [key, value] : step.source.items()) result[key] = value;
+    return result;
+}
+
+AXElement ScenarioWorld::element(const ScenarioElement& element) const {
+    const auto pid = processes_.at(element.process).processIdentifier;
+    // Gone (removed by an earlier step): an element no call can reach.
+    return desktop_.accessibility.element(pid, element.id).value_or(AXElement{});
+}
+
+TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
+    struct Performer {
+        ScenarioWorld& world;
+        TranscriptJson operator()(const KeyStep&) const { return TranscriptJson::object(); }
+        TranscriptJson operator()(const TapDisabledStep& s) const {
+            auto verdict = world.desktop_.eventTap.injectTapDisabled(s.type);
+            const bool answered = world.runUntil_([&verdict] {
+                return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+            TranscriptJson result{
+                {"verdict", answered ? transcript::verdictText(verdict.get()) : "noAnswer"}};
+            world.settle();
+            result["tap"] = transcript::tapState(world.desktop_.eventTap);
+            return result;
+        }
+        TranscriptJson operator()(const FocusStep& s) const {
+            const auto pid = world.processes_.at(s.process).processIdentifier;
+            std::optional<AXElement> focused;
+            if (s.element) focused = world.element(ScenarioElement{s.process, *s.element});
+            world.desktop_.accessibility.setFocus(pid, focused);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const SetAttributeStep& s) const {
+            const bool done = world.desktop_.accessibility.setAttribute(world.element(s.element),
+                                                                        s.attribute, s.value);
+            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "no such element"}};
+        }
+        TranscriptJson operator()(const RemoveElementStep& s) const {
+            const bool done = world.desktop_.accessibility.removeElement(world.element(s.element));
+            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "no such element"}};
+        }
+        TranscriptJson operator()(const InjectErrorStep& s) const {
+            world.desktop_.accessibility.injectError(world.element(s.element), s.name, s.code);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const LaunchStep& s) const {
+            world.start(s.process);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const QuitStep& s) const {
+            const auto pid = world.processes_.at(s.process).processIdentifier;
+            return world.desktop_.workspace.quit(pid) ? TranscriptJson::object()
+                                                      : TranscriptJson{{"failed", "not running"}};
+        }
+        TranscriptJson operator()(const AnswerAlertsStep& s) const {
+            for (auto button : s.buttons) world.desktop_.alerts.queueAnswer(button);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const InputMonitoringStep& s) const {
+            world.desktop_.inputAccess.setAccess(s.access);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const SetEnabledStep& s) const {
+            world.core_->engine.isEnabled().set(s.enabled);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const SetRecordStep& s) const {
+            const bool done = assignStoredRecord(world.core_->store, s.key, s.record);
+            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "not a record"}};
+        }
+        TranscriptJson operator()(const ReleaseMainQueueStep&) const {
+            world.queue_.release();
+            return TranscriptJson::object();
+        }
+    };
+    return std::visit(Performer{*this}, step.action);
+}
+
+void ScenarioWorld::takeEffects(TranscriptJson& entry) {
+    auto& desktop = desktop_;
+    entry["lightroom"] = transcript::reachedLightroom(
+        desktop.accessibility.changes(), desktop.eventTap.postedEvents(),
+        desktop.workspace.openedURLs(), [this](std::int32_t pid) { return processName(pid); },
+        desktop.accessibility);
+    desktop.accessibility.clearChanges();
+    desktop.eventTap.clearPostedEvents();
+    entry["openedWithDefaultHandler"] = desktop.workspace.defaultHandlerURLs();
+    desktop.workspace.clearRecords();
+    entry["alerts"] = transcript::alerts(desktop.recordingAlerts.take());
+    entry["output"] = takeOutputLines();
+    entry["accessibilityCalls"] = transcript::accessibilityCalls(desktop.accessibility);
+    desktop.accessibility.resetCounters();
+    if (core_) {
+        entry["engineErrors"] = transcript::engineErrors(
+            std::exchange(core_->errorsHeard, {}), desktop.workspace.operatingSystemMajorVersion());
+    }
+    transcript::dropEmptyLists(entry);
+}
+
+std::vector<std::string> ScenarioWorld::takeOutputLines() {
+    const auto text = output_.str();
+    std::vector<std::string> lines;
+    std::size_t start = outputTaken_;
+    for (auto end = text.find('\n', start); end != std::string::npos;
+         end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    outputTaken_ = start;
+    return lines;
+}
+
+std::string ScenarioWorld::processName(std::int32_t processIdentifier) const {
+    for (const auto& [name, process] : processes_) {
+        if (process.processIdentifier == processIdentifier) return name;
+    }
+    return std::to_string(processIdentifier);
+}
+
+TranscriptJson ScenarioWorld::sliderValues() const {
+    TranscriptJson sliders = TranscriptJson::object();
+    for (const auto& name : processOrder_) {
+        const auto& process = processes_.at(name);
+        if (!process.model) continue;
+        std::vector<std::string> ids;
+        collectSliders(process.model->application, ids);
+        TranscriptJson values = TranscriptJson::object();
+        for (const auto& id : ids) {
+            const auto element = desktop_.accessibility.element(process.processIdentifier, id);
+            const auto value =
+                element ? desktop_.accessibility.attribute(*element, "AXValue") : std::nullopt;
+            values[id] =
+                value ? transcript::value(*value, desktop_.accessibility) : TranscriptJson();
+        }
+        if (!ids.empty()) sliders[name] = std::move(values);
+    }
+    return sliders;
+}
+
+TranscriptJson runScenario(const Scenario& scenario) {
+    ManualMainQueue queue;
+    ScenarioWorld world(scenario, queue, [&queue](const std::function<bool()>& done) {
+        return queue.drainUntil(done, verdictWait);
+    });
+    TranscriptJson transcript{{"scenario", scenario.name}};
+    transcript["launch"] = world.launch();
+    TranscriptJson steps = TranscriptJson::array();
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        for (auto& entry : world.runStep(i, scenario.steps[i])) steps.push_back(std::move(entry));
+    }
+    transcript["steps"] = std::move(steps);
+    transcript["sliders"] = world.sliderValues();
+    return transcript;
+}
+
+}  // namespace velora
