@@ -4,12 +4,11 @@ namespace velora {
 namespace {
 
 template <LRShortcutActionable Kind, class MakeAction>
-void addShortcutBindings(const RecordTable<Kind>& records, ShortcutActionTable& table,
-                         MakeAction makeAction) {
+void forEachShortcutBinding(const RecordTable<Kind>& records, const BindingVisitor& visit,
+                            MakeAction makeAction) {
     for (const Kind kind : allCases<Kind>()) {
-        if (const auto& shortcut = records[caseIndex(kind)].shortcut) {
-            table.insert_or_assign(*shortcut, makeAction(kind));
-        }
+        if (const auto& shortcut = records[caseIndex(kind)].shortcut)
+            visit(*shortcut, makeAction(kind));
     }
 }
 
@@ -18,55 +17,74 @@ LRAction pressAction(Kind control) {
     return PressAction{control};
 }
 
-void addSliderShortcut(ShortcutActionTable& table, const Shortcut& shortcut,
-                       const OffsetValueAction& base,
-                       const LRSliderChangePreferences& preferences) {
-    table.insert_or_assign(shortcut, base);
-    const auto addVariant = [&](ChangeModifierKey key, SliderChangeFactor change) {
+void visitSliderShortcut(const Shortcut& shortcut, const OffsetValueAction& base,
+                         const LRSliderChangePreferences& preferences,
+                         const BindingVisitor& visit) {
+    visit(shortcut, base);
+    const auto visitVariant = [&](ChangeModifierKey key, SliderChangeFactor change) {
         if (const auto variant = variantShortcut(shortcut, key)) {
             auto scaled = base;
             scaled.change = change;
-            table.insert_or_assign(*variant, std::move(scaled));
+            visit(*variant, std::move(scaled));
         }
     };
-    addVariant(preferences.smallerChangesModifier.modifierKey, effectiveSmallerChange(preferences));
-    addVariant(preferences.largerChangesModifier.modifierKey, effectiveLargerChange(preferences));
+    visitVariant(preferences.smallerChangesModifier.modifierKey,
+                 effectiveSmallerChange(preferences));
+    visitVariant(preferences.largerChangesModifier.modifierKey, effectiveLargerChange(preferences));
 }
 
 }  // namespace
 
-void addBindings(const RecordTable<LRButton>& records, ShortcutActionTable& table) {
-    addShortcutBindings<LRButton>(records, table, pressAction<LRButton>);
+void forEachBinding(const RecordTable<LRButton>& records, const BindingVisitor& visit) {
+    forEachShortcutBinding<LRButton>(records, visit, pressAction<LRButton>);
 }
 
-void addBindings(const RecordTable<LRCheckbox>& records, ShortcutActionTable& table) {
-    addShortcutBindings<LRCheckbox>(records, table, pressAction<LRCheckbox>);
+void forEachBinding(const RecordTable<LRCheckbox>& records, const BindingVisitor& visit) {
+    forEachShortcutBinding<LRCheckbox>(records, visit, pressAction<LRCheckbox>);
 }
 
-void addBindings(const RecordTable<LRMenuItem>& records, ShortcutActionTable& table) {
-    addShortcutBindings<LRMenuItem>(records, table, pressAction<LRMenuItem>);
+void forEachBinding(const RecordTable<LRMenuItem>& records, const BindingVisitor& visit) {
+    forEachShortcutBinding<LRMenuItem>(records, visit, pressAction<LRMenuItem>);
 }
 
-void addBindings(const RecordTable<LRKey>& records, ShortcutActionTable& table) {
-    addShortcutBindings<LRKey>(records, table,
-                               [](LRKey key) -> LRAction { return KeyAction{key}; });
+void forEachBinding(const RecordTable<LRKey>& records, const BindingVisitor& visit) {
+    forEachShortcutBinding<LRKey>(records, visit,
+                                  [](LRKey key) -> LRAction { return KeyAction{key}; });
 }
 
-void addBindings(const RecordTable<LRPluginBasicCommand>& records, ShortcutActionTable& table) {
-    addShortcutBindings<LRPluginBasicCommand>(
-        records, table, [](LRPluginBasicCommand command) -> LRAction {
+void forEachBinding(const RecordTable<LRPluginBasicCommand>& records, const BindingVisitor& visit) {
+    forEachShortcutBinding<LRPluginBasicCommand>(
+        records, visit, [](LRPluginBasicCommand command) -> LRAction {
             return PluginCommandAction{command, queryItems(command)};
         });
 }
 
-void addBindings(const RecordTable<LRDevelopPreset>& records, ShortcutActionTable& table) {
+void forEachBinding(const RecordTable<LRDevelopPreset>& records, const BindingVisitor& visit) {
     for (const auto slot : allCases<LRDevelopPreset>()) {
         const auto& record = records[caseIndex(slot)];
         if (!record.preset || !record.shortcut) continue;
-        table.insert_or_assign(
-            *record.shortcut,
-            PluginCommandAction{slot,
-                                {PluginQueryItem{record.preset->folderName, record.preset->name}}});
+        visit(*record.shortcut,
+              PluginCommandAction{
+                  slot, {PluginQueryItem{record.preset->folderName, record.preset->name}}});
+    }
+}
+
+void forEachSliderBinding(const RecordTable<LRSlider>& records,
+                          const LRSliderChangePreferences& preferences,
+                          const BindingVisitor& visit) {
+    for (const auto slider : allCases<LRSlider>()) {
+        const auto& record = records[caseIndex(slider)];
+        const double step = sliderStep(slider, record, preferences);
+        if (record.decrementShortcut) {
+            visitSliderShortcut(*record.decrementShortcut,
+                                OffsetValueAction{slider, step, SliderDirection::backward, {}},
+                                preferences, visit);
+        }
+        if (record.incrementShortcut) {
+            visitSliderShortcut(*record.incrementShortcut,
+                                OffsetValueAction{slider, step, SliderDirection::forward, {}},
+                                preferences, visit);
+        }
     }
 }
 
@@ -82,20 +100,9 @@ ShortcutActionTable mergedShortcutActions(
 ShortcutActionTable buildSliderActions(const RecordTable<LRSlider>& records,
                                        const LRSliderChangePreferences& preferences) {
     ShortcutActionTable table;
-    for (const auto slider : allCases<LRSlider>()) {
-        const auto& record = records[caseIndex(slider)];
-        const double step = sliderStep(slider, record, preferences);
-        if (record.decrementShortcut) {
-            addSliderShortcut(table, *record.decrementShortcut,
-                              OffsetValueAction{slider, step, SliderDirection::backward, {}},
-                              preferences);
-        }
-        if (record.incrementShortcut) {
-            addSliderShortcut(table, *record.incrementShortcut,
-                              OffsetValueAction{slider, step, SliderDirection::forward, {}},
-                              preferences);
-        }
-    }
+    forEachSliderBinding(records, preferences, [&](const Shortcut& shortcut, LRAction action) {
+        table.insert_or_assign(shortcut, std::move(action));
+    });
     return table;
 }
 

@@ -7,6 +7,7 @@
 // records; nothing is patched in place.
 
 #include <array>
+#include <functional>
 #include <unordered_map>
 
 #include "automation/lr_action.hpp"
@@ -28,21 +29,34 @@ using RecordTable = std::array<ConfigurationOf<Kind>, allCases<Kind>().size()>;
 using ShortcutKinds =
     KindList<LRButton, LRCheckbox, LRDevelopPreset, LRKey, LRMenuItem, LRPluginBasicCommand>;
 
-// Adds the binding of every case of the kind that has one to `table`, replacing what the
-// table held under the same shortcut. Two cases of one kind with one shortcut: the later
-// case in declaration order remains.
-void addBindings(const RecordTable<LRButton>& records, ShortcutActionTable& table);
-void addBindings(const RecordTable<LRCheckbox>& records, ShortcutActionTable& table);
-// A slot binds only when both its preset and its shortcut are set.
-void addBindings(const RecordTable<LRDevelopPreset>& records, ShortcutActionTable& table);
-void addBindings(const RecordTable<LRKey>& records, ShortcutActionTable& table);
-void addBindings(const RecordTable<LRMenuItem>& records, ShortcutActionTable& table);
-void addBindings(const RecordTable<LRPluginBasicCommand>& records, ShortcutActionTable& table);
+// Receives one binding: the shortcut and the action stored under it.
+using BindingVisitor = std::function<void(const Shortcut& shortcut, LRAction action)>;
 
+// Visits the binding of every case of the kind that has one, in declaration order. A table
+// stores them in that order, each replacing what it held under the same shortcut, so of two
+// cases of one kind with one shortcut the later case remains.
+void forEachBinding(const RecordTable<LRButton>& records, const BindingVisitor& visit);
+void forEachBinding(const RecordTable<LRCheckbox>& records, const BindingVisitor& visit);
+// A slot binds only when both its preset and its shortcut are set.
+void forEachBinding(const RecordTable<LRDevelopPreset>& records, const BindingVisitor& visit);
+void forEachBinding(const RecordTable<LRKey>& records, const BindingVisitor& visit);
+void forEachBinding(const RecordTable<LRMenuItem>& records, const BindingVisitor& visit);
+void forEachBinding(const RecordTable<LRPluginBasicCommand>& records, const BindingVisitor& visit);
+
+// For every slider in declaration order: when its decrement and then its increment
+// shortcut is set, a step in that direction under the shortcut itself, then the smaller
+// and the larger change under their variant shortcuts when their modifier key is not none.
+void forEachSliderBinding(const RecordTable<LRSlider>& records,
+                          const LRSliderChangePreferences& preferences,
+                          const BindingVisitor& visit);
+
+// The bindings of one kind stored in visiting order.
 template <LRActionable Kind>
 [[nodiscard]] ShortcutActionTable bindingsOf(const RecordTable<Kind>& records) {
     ShortcutActionTable table;
-    addBindings(records, table);
+    forEachBinding(records, [&](const Shortcut& shortcut, LRAction action) {
+        table.insert_or_assign(shortcut, std::move(action));
+    });
     return table;
 }
 
@@ -50,10 +64,8 @@ template <LRActionable Kind>
 [[nodiscard]] ShortcutActionTable mergedShortcutActions(
     const std::array<ShortcutActionTable, ShortcutKinds::size>& tablesInOrder);
 
-// The slider table: for every set decrement and then increment shortcut, a step in its
-// direction under the shortcut itself, and the smaller and then the larger change under
-// their variant shortcuts when their modifier key is not none. Later entries replace
-// earlier ones under the same shortcut.
+// The slider bindings stored in visiting order: later entries replace earlier ones under
+// the same shortcut.
 [[nodiscard]] ShortcutActionTable buildSliderActions(const RecordTable<LRSlider>& records,
                                                      const LRSliderChangePreferences& preferences);
 

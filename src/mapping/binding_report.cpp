@@ -1,0 +1,107 @@
+#include "mapping/binding_report.hpp"
+
+#include <map>
+#include <optional>
+
+namespace velora {
+namespace {
+
+template <LRActionable Kind>
+RecordTable<Kind> storedRecords(ConfigurationStore& store) {
+    RecordTable<Kind> records;
+    store.registrars<Kind>().forEach(
+        [&](Kind kind, const auto& registrar) { records[caseIndex(kind)] = registrar.value(); });
+    return records;
+}
+
+template <LRActionable Kind>
+void describe(ReportedBinding& row, Kind kind) {
+    row.kind = ActionableTraits<Kind>::kindName;
+    row.caseName = rawValue(kind);
+    row.title = title(kind);
+}
+
+template <class... Kinds>
+void describe(ReportedBinding& row, const std::variant<Kinds...>& actionable) {
+    std::visit([&](auto kind) { describe(row, kind); }, actionable);
+}
+
+std::string sliderRole(const OffsetValueAction& action) {
+    std::string role = action.direction == SliderDirection::forward ? "increment" : "decrement";
+    if (action.change) role += " ×" + changeText(*action.change);
+    return role;
+}
+
+ReportedBinding rowOf(const Shortcut& shortcut, const LRAction& action) {
+    ReportedBinding row{shortcut, {}, {}, {}, {}, false, 1};
+    std::visit(
+        [&]<class Action>(const Action& each) {
+            describe(row, each.actionable);
+            if constexpr (std::is_same_v<Action, OffsetValueAction>) row.role = sliderRole(each);
+        },
+        action);
+    return row;
+}
+
+// The bindings and the tables, built from the same visits as the mapping builds them.
+struct Bindings {
+    std::vector<std::pair<ReportedBinding, std::optional<LRAction>>> rows;
+    ShortcutActionTable shortcutActions;
+    ShortcutActionTable sliderActions;
+
+    [[nodiscard]] const LRAction* lookup(const Shortcut& shortcut) const {
+        if (auto found = shortcutActions.find(shortcut); found != shortcutActions.end()) {
+            return &found->second;
+        }
+        if (auto found = sliderActions.find(shortcut); found != sliderActions.end()) {
+            return &found->second;
+        }
+        return nullptr;
+    }
+};
+
+template <LRActionable Kind>
+void addShortcutKind(Bindings& bindings, ConfigurationStore& store) {
+    const auto records = storedRecords<Kind>(store);
+    forEachBinding(records, [&](const Shortcut& shortcut, LRAction action) {
+        bindings.rows.emplace_back(rowOf(shortcut, action), action);
+        bindings.shortcutActions.insert_or_assign(shortcut, std::move(action));
+    });
+    if constexpr (std::is_same_v<Kind, LRDevelopPreset>) {
+        for (const auto slot : allCases<LRDevelopPreset>()) {
+            const auto& record = records[caseIndex(slot)];
+            if (record.preset || !record.shortcut) continue;
+            ReportedBinding row{*record.shortcut, {}, {}, {}, "no preset chosen", false, 1};
+            describe(row, slot);
+            bindings.rows.emplace_back(std::move(row), std::nullopt);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<ReportedBinding> reportBindings(ConfigurationStore& store) {
+    Bindings bindings;
+    ShortcutKinds::forEach(
+        [&]<class Kind>(std::type_identity<Kind>) { addShortcutKind<Kind>(bindings, store); });
+    forEachSliderBinding(storedRecords<LRSlider>(store),
+                         store.sharedSettings().value().sliderChangePreferences,
+                         [&](const Shortcut& shortcut, LRAction action) {
+                             bindings.rows.emplace_back(rowOf(shortcut, action), action);
+                             bindings.sliderActions.insert_or_assign(shortcut, std::move(action));
+                         });
+
+    std::unordered_map<Shortcut, std::size_t> sharing;
+    for (const auto& [row, action] : bindings.rows) ++sharing[row.shortcut];
+    std::vector<ReportedBinding> report;
+    report.reserve(bindings.rows.size());
+    for (auto& [row, action] : bindings.rows) {
+        const auto* performed = bindings.lookup(row.shortcut);
+        row.wins = action && performed && *performed == *action;
+        row.sharing = sharing[row.shortcut];
+        report.push_back(std::move(row));
+    }
+    return report;
+}
+
+}  // namespace velora
