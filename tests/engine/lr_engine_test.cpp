@@ -1,0 +1,179 @@
+#include "engine/lr_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine_fixture.hpp"
+
+namespace velora {
+namespace {
+
+using testing::EngineWorld;
+using testing::finderPid;
+using testing::keyEvent;
+
+constexpr std::uint64_t shift = 0x20000;
+constexpr std::uint16_t escape = 53;
+
+TapEvent notice(std::uint32_t type) {
+    TapEvent event;
+    event.type = type;
+    event.key.reset();
+    return event;
+}
+
+TEST(LREngineTap, IsAnActiveSessionTapForKeyDownAndUpOnItsOwnThread) {
+    EngineWorld world;
+    world.makeEngine();
+    ASSERT_EQ(world.eventTap.createdTaps().size(), 1u);
+    const auto request = world.eventTap.createdTaps().front();
+    EXPECT_EQ(request.location, 2u);   // annotated session
+    EXPECT_EQ(request.placement, 0u);  // head insert
+    EXPECT_EQ(request.options, 0u);    // active filter
+    EXPECT_EQ(request.eventMask, 0xC00u);
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 1u);
+    ASSERT_TRUE(world.eventTap.listeningTap());
+    EXPECT_TRUE(world.eventTap.isEnabled(*world.eventTap.listeningTap()));
+    EXPECT_TRUE(world.engine->thread());
+    EXPECT_TRUE(world.engine->isEnabled().value());
+    EXPECT_TRUE(world.errors.empty());
+}
+
+TEST(LREngineTap, FailedCreationSendsSetupFailedOnceAndRunsNoThread) {
+    EngineWorld world;
+    world.eventTap.setCreationFails(true);
+    world.makeEngine();
+    EXPECT_EQ(world.errors, std::vector{LREngineError::setupFailed});
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 0u);
+    EXPECT_FALSE(world.engine->thread());
+    // Nothing listens: keys reach the applications untouched, and nothing is retried.
+    auto verdict = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+    EXPECT_EQ(world.eventTap.creationAttempts(), 1u);
+    EXPECT_TRUE(world.engine->isEnabled().value());
+}
+
+TEST(LREngineTap, TimeoutReplacesTheTapAndSendsTheOldThreadACancelRequest) {
+    EngineWorld world;
+    world.makeEngine();
+    const auto firstThread = *world.engine->thread();
+
+    EXPECT_EQ(world.engine->handleEvent(notice(tapEventType::tapDisabledByTimeout)),
+              TapVerdict::pass);
+    EXPECT_EQ(world.eventTap.createdTaps().size(), 2u);
+    EXPECT_EQ(world.eventTap.cancelRequests(), std::vector{firstThread});
+    EXPECT_NE(*world.engine->thread(), firstThread);
+    ASSERT_TRUE(world.eventTap.listeningTap());
+    EXPECT_TRUE(world.eventTap.isEnabled(*world.eventTap.listeningTap()));
+}
+
+TEST(LREngineTap, FailedReplacementKeepsTheThreadAndReportsIt) {
+    EngineWorld world;
+    world.makeEngine();
+    const auto thread = world.engine->thread();
+    world.eventTap.setCreationFails(true);
+    (void)world.engine->handleEvent(notice(tapEventType::tapDisabledByTimeout));
+    EXPECT_EQ(world.errors, std::vector{LREngineError::setupFailed});
+    EXPECT_EQ(world.engine->thread(), thread);
+    EXPECT_TRUE(world.eventTap.cancelRequests().empty());
+}
+
+TEST(LREngineTap, OtherNoticesAndEventTypesPassWithoutAction) {
+    EngineWorld world;
+    world.makeEngine();
+    for (std::uint32_t type :
+         {tapEventType::tapDisabledByUserInput, tapEventType::flagsChanged, std::uint32_t{1}}) {
+        SCOPED_TRACE(type);
+        auto event = keyEvent(type, escape, shift, finderPid);
+        EXPECT_EQ(world.engine->handleEvent(event), TapVerdict::pass);
+    }
+    EXPECT_EQ(world.eventTap.createdTaps().size(), 1u);
+    EXPECT_TRUE(world.engine->isEnabled().value());
+
+    // A key event AppKit cannot convert passes too, even Shift+Escape's.
+    auto unconverted = keyEvent(tapEventType::keyDown, escape, shift, finderPid);
+    unconverted.key.reset();
+    EXPECT_EQ(world.engine->handleEvent(unconverted), TapVerdict::pass);
+    EXPECT_TRUE(world.engine->isEnabled().value());
+}
+
+TEST(LREngineHandOff, EventsFromTheTapThreadAreDecidedOnTheMainThread) {
+    EngineWorld world;
+    world.makeEngine();
+    std::vector<bool> onMainThread;
+    auto token = world.engine->isEnabled().subscribe(
+        [&](bool) { onMainThread.push_back(world.queue.isMainThread()); });
+
+    auto verdict = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
+    // The tap thread waits for the main thread: nothing is decided while the queue stands.
+    EXPECT_EQ(verdict.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    EXPECT_TRUE(world.engine->isEnabled().value());
+
+    ASSERT_TRUE(world.queue.drainUntil(
+        [&] { return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(verdict.get(), TapVerdict::swallow);
+    EXPECT_FALSE(world.engine->isEnabled().value());
+    EXPECT_EQ(onMainThread, std::vector{true});
+}
+
+TEST(LREngineHandOff, AStreamOfEventsFromAnotherThreadWhileTheMainQueueRuns) {
+    EngineWorld world;
+    world.makeEngine();
+    constexpr int presses = 200;
+    std::atomic<int> swallowed = 0;
+    std::atomic<bool> finished = false;
+    std::thread keyboard([&] {
+        for (int i = 0; i < presses; ++i) {
+            for (std::uint32_t type : {tapEventType::keyDown, tapEventType::keyUp}) {
+                if (world.eventTap.inject(keyEvent(type, escape, shift, finderPid)).get() ==
+                    TapVerdict::swallow) {
+                    ++swallowed;
+                }
+            }
+        }
+        finished = true;
+    });
+    const bool done =
+        world.queue.drainUntil([&] { return finished.load(); }, std::chrono::seconds(30));
+    keyboard.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(swallowed, 2 * presses);
+    EXPECT_TRUE(world.engine->isEnabled().value());  // an even number of flips
+}
+
+TEST(LREngineHandOff, TimeoutNoticeOnTheTapThreadInstallsTheNewTapFromTheMainThread) {
+    EngineWorld world;
+    world.makeEngine();
+    auto verdict = world.eventTap.injectTapDisabled();
+    ASSERT_TRUE(world.queue.drainUntil(
+        [&] { return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 2u);
+    EXPECT_EQ(world.eventTap.cancelRequests().size(), 1u);
+
+    // The new tap hears the next event.
+    auto next = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
+    ASSERT_TRUE(world.queue.drainUntil(
+        [&] { return next.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(next.get(), TapVerdict::swallow);
+    EXPECT_FALSE(world.engine->isEnabled().value());
+}
+
+TEST(LREngineDeathTest, TheCallbackNeedsItsEngine) {
+    EXPECT_DEATH((void)LREngine::tapCallback(nullptr, TapEvent{}), "");
+}
+
+TEST(LREngineDiagnostics, TextOfATappedEvent) {
+    TapEvent event;
+    event.type = 10;
+    event.flags = 0x120000;
+    EXPECT_EQ(diagnosticText(event), "Incoming CGEvent of type: 10 with flags: 1179648");
+}
+
+}  // namespace
+}  // namespace velora
