@@ -1,0 +1,163 @@
+#include "ui/settings_view.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "ui/box_frame.hpp"
+#include "ui/end_editing.hpp"
+#include "ui/look.hpp"
+#include "ui/view_parts.hpp"
+
+namespace velora {
+
+QString changeModifierKeyTitle(ChangeModifierKey key) {
+    switch (key) {
+        case ChangeModifierKey::none:
+            return QObject::tr("None");
+        case ChangeModifierKey::command:
+            return QObject::tr("⌘ Command");
+        case ChangeModifierKey::option:
+            return QObject::tr("⌥ Option");
+        case ChangeModifierKey::control:
+            return QObject::tr("⌃ Control");
+        case ChangeModifierKey::shift:
+            return QObject::tr("⇧ Shift");
+    }
+    return {};
+}
+
+ToggleSettingView::ToggleSettingView(const QString& title, Binding<bool> isOn, QWidget* parent)
+    : QWidget(parent), isOn_(std::move(isOn)), checkBox_(new QCheckBox) {
+    setFixedHeight(22);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(title), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    checkBox_->setMaximumWidth(120);
+    checkBox_->setChecked(isOn_.get());
+    row->addWidget(checkBox_, 0, Qt::AlignVCenter | Qt::AlignRight);
+    connect(checkBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (isOn_.get() != on) isOn_.set(on);
+    });
+    watch_ = isOn_.watch([this] {
+        const QSignalBlocker quiet(checkBox_);
+        checkBox_->setChecked(isOn_.get());
+    });
+}
+
+ChangeModifierViewBase::ChangeModifierViewBase(const QString& title, QWidget* parent)
+    : QWidget(parent), factor_(new QComboBox), modifierKey_(new QComboBox) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(title), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    factor_->setObjectName("factor");
+    factor_->setFixedWidth(80);
+    QSizePolicy keepPlace = factor_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    factor_->setSizePolicy(keepPlace);
+    modifierKey_->setObjectName("modifierKey");
+    modifierKey_->setFixedWidth(120);
+    row->addWidget(factor_, 0, Qt::AlignVCenter);
+    row->addWidget(modifierKey_, 0, Qt::AlignVCenter);
+}
+
+void ChangeModifierViewBase::setShouldShowChangePicker(bool shown) {
+    factor_->setVisible(shown);
+}
+
+template <LRSliderChange Change>
+ChangeModifierView<Change>::ChangeModifierView(const AmountFormatter& numberFormatter,
+                                               const QString& title, bool shouldShowChangePicker,
+                                               Binding<ChangeModifier<Change>> changeModifier,
+                                               QWidget* parent)
+    : ChangeModifierViewBase(title, parent), changeModifier_(std::move(changeModifier)) {
+    for (const Change change : allCases<Change>())
+        factor_->addItem(QStringLiteral("x ") + numberFormatter.format(rawValue(change)),
+                         int(caseIndex(change)));
+    for (const ChangeModifierKey key : allCases<ChangeModifierKey>())
+        modifierKey_->addItem(changeModifierKeyTitle(key), int(caseIndex(key)));
+    setShouldShowChangePicker(shouldShowChangePicker);
+    refresh();
+
+    connect(factor_, &QComboBox::activated, this, [this](int index) {
+        auto modifier = changeModifier_.get();
+        modifier.change = allCases<Change>()[static_cast<std::size_t>(index)];
+        changeModifier_.set(modifier);
+    });
+    connect(modifierKey_, &QComboBox::activated, this, [this](int index) {
+        auto modifier = changeModifier_.get();
+        modifier.modifierKey = allCases<ChangeModifierKey>()[static_cast<std::size_t>(index)];
+        changeModifier_.set(modifier);
+    });
+    watch_ = changeModifier_.watch([this] { refresh(); });
+}
+
+template <LRSliderChange Change>
+void ChangeModifierView<Change>::refresh() {
+    const auto modifier = changeModifier_.get();
+    const QSignalBlocker quietFactor(factor_);
+    const QSignalBlocker quietKey(modifierKey_);
+    factor_->setCurrentIndex(static_cast<int>(caseIndex(modifier.change)));
+    modifierKey_->setCurrentIndex(static_cast<int>(caseIndex(modifier.modifierKey)));
+}
+
+template class ChangeModifierView<SmallerChange>;
+template class ChangeModifierView<LargerChange>;
+
+SettingsView::SettingsView(Binding<Settings> settings, const QLocale& locale, QWidget* parent)
+    : QWidget(parent), settings_(std::move(settings)) {
+    setObjectName("settingsBox");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new BoxFrame(6);
+    outer->addWidget(box);
+    connect(box, &BoxFrame::backgroundClicked, box, [box] { endEditingSoon(box); });
+    auto margins = box->stack()->contentsMargins();
+    margins.setTop(margins.top() + 14);
+    box->stack()->setContentsMargins(margins);
+
+    auto* title = makeHeadline(tr("Settings"));
+    title->setObjectName("settingsTitle");
+    box->stack()->addWidget(title);
+
+    const auto preferences = settings_.member(&Settings::sliderChangePreferences);
+    const std::array<std::pair<QString, Binding<bool>>, 3> toggles{{
+        {tr("Enable personalized change amounts"),
+         preferences.member(&LRSliderChangePreferences::shouldEnablePersonalizedChanges)},
+        {tr("Enable basic develop adjustments for masks"),
+         settings_.member(&Settings::enableBasicDevelopAdjustmentsForMasks)},
+        {tr("Enable basic develop adjustments in the Library module"),
+         settings_.member(&Settings::enableBasicDevelopAdjustmentsInLibrary)},
+    }};
+    const std::array<const char*, 3> names{"toggle:personalizedChanges", "toggle:masks",
+                                           "toggle:library"};
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        auto* toggle = new ToggleSettingView(toggles[i].first, toggles[i].second);
+        toggle->setObjectName(names[i]);
+        box->stack()->addWidget(toggle);
+    }
+    box->stack()->addWidget(makeDivider(14));
+
+    const AmountFormatter numberFormatter(locale);
+    const bool personal = settings_.get().sliderChangePreferences.shouldEnablePersonalizedChanges;
+    smaller_ = new ChangeModifierView<SmallerChange>(
+        numberFormatter, tr("Modifier key to make changes smaller"), personal,
+        preferences.member(&LRSliderChangePreferences::smallerChangesModifier));
+    smaller_->setObjectName("smallerChange");
+    larger_ = new ChangeModifierView<LargerChange>(
+        numberFormatter, tr("Modifier key to make changes larger"), personal,
+        preferences.member(&LRSliderChangePreferences::largerChangesModifier));
+    larger_->setObjectName("largerChange");
+    box->stack()->addWidget(smaller_);
+    box->stack()->addWidget(larger_);
+
+    watch_ = settings_.watch([this] {
+        const bool on = settings_.get().sliderChangePreferences.shouldEnablePersonalizedChanges;
+        smaller_->setShouldShowChangePicker(on);
+        larger_->setShouldShowChangePicker(on);
+    });
+}
+
+}  // namespace velora

@@ -1,0 +1,80 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "catalogue/change_modifier.hpp"
+#include "storage/settings.hpp"
+#include "support/observable.hpp"
+#include "ui/amount_formatter.hpp"
+#include "ui/binding.hpp"
+
+class QCheckBox;
+
+namespace velora {
+
+// One on/off setting: its title, then a checkbox without label at the trailing edge.
+class ToggleSettingView final : public QWidget {
+    Q_OBJECT
+  public:
+    ToggleSettingView(const QString& title, Binding<bool> isOn, QWidget* parent = nullptr);
+    [[nodiscard]] QCheckBox* checkBox() const { return checkBox_; }
+
+  private:
+    Binding<bool> isOn_;
+    QCheckBox* checkBox_;
+    Subscription watch_;
+};
+
+// The row of one change modifier: its title, the factor pop-up (kept in place but invisible
+// unless shown) and the modifier-key pop-up.
+template <LRSliderChange Change>
+class ChangeModifierView;
+
+class ChangeModifierViewBase : public QWidget {
+    Q_OBJECT
+  public:
+    [[nodiscard]] QComboBox* factorPicker() const { return factor_; }
+    [[nodiscard]] QComboBox* modifierKeyPicker() const { return modifierKey_; }
+    void setShouldShowChangePicker(bool shown);
+
+  protected:
+    ChangeModifierViewBase(const QString& title, QWidget* parent);
+    QComboBox* factor_;
+    QComboBox* modifierKey_;
+};
+
+template <LRSliderChange Change>
+class ChangeModifierView final : public ChangeModifierViewBase {
+  public:
+    ChangeModifierView(const AmountFormatter& numberFormatter, const QString& title,
+                       bool shouldShowChangePicker, Binding<ChangeModifier<Change>> changeModifier,
+                       QWidget* parent = nullptr);
+
+  private:
+    void refresh();
+
+    Binding<ChangeModifier<Change>> changeModifier_;
+    Subscription watch_;
+};
+
+// The "Settings" box at the top of the Sliders tab: personalized change amounts, the mask
+// and Library switches, and the smaller and larger change modifiers.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+  public:
+    SettingsView(Binding<Settings> settings, const QLocale& locale, QWidget* parent = nullptr);
+
+  private:
+    Binding<Settings> settings_;
+    ChangeModifierViewBase* smaller_;
+    ChangeModifierViewBase* larger_;
+    Subscription watch_;
+};
+
+// The texts of the modifier-key pop-up, in its order.
+[[nodiscard]] QString changeModifierKeyTitle(ChangeModifierKey key);
+
+}  // namespace velora

@@ -1,0 +1,22 @@
+#include "ui/shortcut_actionable_configuration_view.hpp"
+
+#include <QHBoxLayout>
+
+#include "ui/shortcut_field.hpp"
+#include "ui/view_parts.hpp"
+
+namespace velora {
+
+ShortcutActionableConfigurationView::ShortcutActionableConfigurationView(
+    const QString& title, Binding<std::optional<Shortcut>> shortcut,
+    std::shared_ptr<const RecorderServices> services, QWidget* parent)
+    : QWidget(parent), field_(new ShortcutField(std::move(shortcut), std::move(services))) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(makeRowTitle(title), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(field_, 0, Qt::AlignVCenter);
+}
+
+}  // namespace velora

@@ -1,0 +1,40 @@
+#include "ui/shortcuts_view.hpp"
+
+#include <QVBoxLayout>
+
+#include "storage/configuration_store.hpp"
+#include "ui/box_frame.hpp"
+#include "ui/end_editing.hpp"
+#include "ui/shortcut_actionable_configuration_view.hpp"
+#include "ui/shortcut_categories.hpp"
+#include "ui/view_parts.hpp"
+
+namespace velora {
+
+ShortcutsView::ShortcutsView(const SettingsEnvironment& environment, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("shortcutsView");
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(14);
+    for (const auto& category : shortcutCategories()) {
+        const QString title = QString::fromUtf8(category.title);
+        auto* box = new BoxFrame(6);
+        box->setObjectName("box:" + title);
+        connect(box, &BoxFrame::backgroundClicked, box, [box] { endEditingSoon(box); });
+        // Each box holds one section, the category itself.
+        box->stack()->addWidget(makeShortcutHeader(tr(category.title.data())));
+        for (const auto& control : category.controls) {
+            auto* row = std::visit(
+                [&](auto actionable) {
+                    return ShortcutActionableConfigurationView::make(
+                        actionable, environment.store.registrar(actionable), environment.recorder);
+                },
+                control);
+            box->stack()->addWidget(padTop(row, 3));
+        }
+        stack->addWidget(box);
+    }
+}
+
+}  // namespace velora

@@ -1,0 +1,19 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QWidget>
+
+#include "ui/settings_environment.hpp"
+
+namespace velora {
+
+// The Shortcuts tab: one box per category, each with its header and one recorder row per
+// control.
+class ShortcutsView final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ShortcutsView(const SettingsEnvironment& environment, QWidget* parent = nullptr);
+};
+
+}  // namespace velora

@@ -1,0 +1,72 @@
+#include "ui/sliders_view.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "storage/configuration_store.hpp"
+#include "ui/box_frame.hpp"
+#include "ui/end_editing.hpp"
+#include "ui/settings_view.hpp"
+#include "ui/slider_configuration_view.hpp"
+#include "ui/slider_layout.hpp"
+#include "ui/view_parts.hpp"
+
+namespace velora {
+
+SlidersView::SlidersView(const SettingsEnvironment& environment, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("slidersView");
+    auto& settings = environment.store.sharedSettings();
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(14);
+    stack->addWidget(
+        new SettingsView(Binding<Settings>::of(settings.observable()), environment.locale));
+
+    int boxNumber = 0;
+    for (const auto& layout : sliderLayout()) {
+        auto* box = new BoxFrame(6);
+        box->setObjectName(QStringLiteral("sliderBox%1").arg(++boxNumber));
+        connect(box, &BoxFrame::backgroundClicked, box, [box] { endEditingSoon(box); });
+        bool first = true;
+        for (const auto& section : layout.sections) {
+            if (!first) box->stack()->addWidget(makeDivider(10));
+            first = false;
+            if (section.title) box->stack()->addWidget(makeHeader(tr(section.title->data())));
+            for (const LRSlider slider : section.sliders) {
+                QWidget* row =
+                    slider == LRSlider::temperature
+                        ? static_cast<QWidget*>(new TemperatureSliderConfigurationView(environment))
+                        : new SliderConfigurationView(slider, environment);
+                box->stack()->addWidget(padTop(row, 3));
+            }
+        }
+        stack->addWidget(box);
+    }
+
+    settingsWatch_ = settings.subscribe([this](const Settings& value) {
+        for (auto* header : amountHeaders_) header->setVisible(personalizedChangesAreOn(value));
+    });
+    for (auto* header : amountHeaders_)
+        header->setVisible(personalizedChangesAreOn(settings.value()));
+}
+
+QWidget* SlidersView::makeHeader(const QString& title) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(makeHeadline(title));
+    row->addStretch(1);
+    auto* amount = makeColumnLabel(tr("Amount"), 80, 14);
+    amount->setObjectName("amountHeader");
+    QSizePolicy keepPlace = amount->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    amount->setSizePolicy(keepPlace);
+    amountHeaders_.push_back(amount);
+    row->addWidget(amount);
+    row->addWidget(makeColumnLabel(tr("Decrease"), 100));
+    row->addWidget(makeColumnLabel(tr("Increase"), 100));
+    return holderOf(row, "header:" + title);
+}
+
+}  // namespace velora

@@ -1,0 +1,29 @@
+#pragma once
+
+// Thread-safety: main thread.
+
+#include <QLabel>
+#include <QWidget>
+#include <vector>
+
+#include "support/observable.hpp"
+#include "ui/settings_environment.hpp"
+
+namespace velora {
+
+// The Sliders tab: the "Settings" box, then the eight slider boxes with a header over each
+// titled section and one row per slider.
+class SlidersView final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SlidersView(const SettingsEnvironment& environment, QWidget* parent = nullptr);
+
+  private:
+    QWidget* makeHeader(const QString& title);
+
+    // The "Amount" headers: invisible, but in place, unless personalized amounts are on.
+    std::vector<QLabel*> amountHeaders_;
+    Subscription settingsWatch_;
+};
+
+}  // namespace velora

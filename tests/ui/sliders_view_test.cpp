@@ -1,0 +1,252 @@
+// The Sliders tab and its "Settings" box.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "settings_fixture.hpp"
+#include "ui/box_frame.hpp"
+#include "ui/main_view.hpp"
+#include "ui/settings_view.hpp"
+#include "ui/shortcut_field.hpp"
+#include "ui/slider_configuration_view.hpp"
+#include "ui/slider_value_field.hpp"
+#include "ui/sliders_view.hpp"
+
+namespace velora {
+namespace {
+
+QStringList itemTexts(const QComboBox& box) {
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
+    return texts;
+}
+
+}  // namespace
+
+class SlidersViewTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::SettingsWorld> world;
+    std::unique_ptr<QWidget> window;
+    SlidersView* view = nullptr;
+
+    // The tab as the settings window shows it.
+    void build(const QString& localeName = "en_US") {
+        world->environment.locale = QLocale(localeName);
+        window = std::make_unique<MainView>(
+            Binding<bool>::state(true), Binding<int>::state(0),
+            [this](int) { return view = new SlidersView(world->environment); });
+        window->resize(600, 800);
+        window->show();
+    }
+
+    void setPersonalized(bool on) {
+        auto settings = world->store.sharedSettings().value();
+        settings.sliderChangePreferences.shouldEnablePersonalizedChanges = on;
+        world->store.sharedSettings().setValue(settings);
+    }
+
+    QCheckBox* toggle(const char* name) {
+        return view->findChild<QWidget*>(name)->findChild<QCheckBox*>();
+    }
+
+  private slots:
+    void init() { world = std::make_unique<testing::SettingsWorld>(); }
+    void cleanup() {
+        window.reset();
+        world.reset();
+    }
+
+    void settingsBoxThenEightSliderBoxesOf84Rows() {
+        build();
+        auto* stack = view->layout();
+        QCOMPARE(stack->itemAt(0)->widget()->objectName(), QString("settingsBox"));
+        QStringList boxes;
+        int rows = 0;
+        for (int i = 1; i < stack->count(); ++i) {
+            auto* box = stack->itemAt(i)->widget();
+            boxes << box->objectName();
+            rows +=
+                static_cast<int>(box->findChildren<SliderConfigurationView*>().size() +
+                                 box->findChildren<TemperatureSliderConfigurationView*>().size());
+        }
+        QCOMPARE(boxes.size(), 8);
+        QCOMPARE(rows, 84);
+        QVERIFY(!view->findChild<QWidget*>("slider:incrementalTemperature"));
+    }
+
+    void basicAndTheUntitledSectionShareTheFirstBox() {
+        build();
+        auto* box = view->findChild<BoxFrame*>("sliderBox1");
+        QStringList parts;
+        for (int i = 0; i < box->stack()->count(); ++i) {
+            const QString name = box->stack()->itemAt(i)->widget()->objectName();
+            if (name.startsWith("header:") || name == "divider" ||
+                name == "slider:temperature:padded" || name == "slider:cropAngle:padded" ||
+                name == "slider:maskAmount:padded")
+                parts << name;
+        }
+        QCOMPARE(parts, (QStringList{"header:Basic", "slider:temperature:padded", "divider",
+                                     "slider:cropAngle:padded", "slider:maskAmount:padded"}));
+        auto* hue = view->findChild<BoxFrame*>("sliderBox3");
+        QVERIFY(hue->findChild<QWidget*>("header:Saturation"));
+        QVERIFY(hue->findChild<QWidget*>("header:Luminance"));
+    }
+
+    void amountsShowOnlyWithPersonalizedChanges() {
+        build();
+        QCOMPARE(view->findChildren<SliderValueField*>().size(), qsizetype{0});
+        QVERIFY(!view->findChild<QComboBox*>("temperatureType")->isVisible());
+        auto* amountHeader = view->findChild<QLabel*>("amountHeader");
+        QVERIFY(!amountHeader->isVisible());
+        QVERIFY(amountHeader->sizePolicy().retainSizeWhenHidden());
+        auto* exposure = view->findChild<SliderConfigurationView*>("slider:exposure");
+        const int recorderX = exposure->decrementField()->mapTo(window.get(), QPoint()).x();
+
+        QTest::mouseClick(toggle("toggle:personalizedChanges"), Qt::LeftButton);
+        QVERIFY(world->store.sharedSettings()
+                    .value()
+                    .sliderChangePreferences.shouldEnablePersonalizedChanges);
+        QCOMPARE(view->findChildren<SliderValueField*>().size(), qsizetype{84});
+        QVERIFY(amountHeader->isVisible());
+        QVERIFY(view->findChild<QComboBox*>("temperatureType")->isVisible());
+        QCOMPARE(exposure->amountField()->placeholderString(), QString("0.1"));
+        // The recorders keep their column.
+        QCoreApplication::processEvents();
+        QCOMPARE(exposure->decrementField()->mapTo(window.get(), QPoint()).x(), recorderX);
+
+        setPersonalized(false);
+        QCOMPARE(view->findChildren<SliderValueField*>().size(), qsizetype{0});
+    }
+
+    void anAmountIsStoredInItsSlidersRecord() {
+        setPersonalized(true);
+        build();
+        auto* exposure = view->findChild<SliderConfigurationView*>("slider:exposure");
+        QTest::keyClicks(exposure->amountField()->textField(), "0.3");
+        QCOMPARE(world->store.registrar(LRSlider::exposure).value().value, std::optional(0.3));
+    }
+
+    void nonRawEditsTheIncrementalTemperatureButKeepsTheShortcuts() {
+        setPersonalized(true);
+        world->store.registrar(LRSlider::temperature)
+            .setValue({std::optional(50.0), Shortcut(0, ModifierFlag::command), std::nullopt});
+        build();
+        auto* row = view->findChild<TemperatureSliderConfigurationView*>();
+        QCOMPARE(row->selectedTemperatureType(), LRSlider::temperature);
+        QCOMPARE(itemTexts(*row->temperatureTypePicker()), (QStringList{"RAW", "NON-RAW"}));
+        QCOMPARE(row->amountField()->placeholderString(), QString("100"));
+        QCOMPARE(row->amountField()->textField()->text(), QString("50"));
+
+        row->temperatureTypePicker()->setCurrentIndex(1);
+        QCOMPARE(row->selectedTemperatureType(), LRSlider::incrementalTemperature);
+        QCOMPARE(row->amountField()->placeholderString(), QString("2"));
+        QCOMPARE(row->amountField()->textField()->text(), QString());
+        QTest::keyClicks(row->amountField()->textField(), "4");
+        QCOMPARE(world->store.registrar(LRSlider::incrementalTemperature).value().value,
+                 std::optional(4.0));
+        QCOMPARE(world->store.registrar(LRSlider::temperature).value().value, std::optional(50.0));
+        QCOMPARE(row->decrementField()->labelText(), QString("⌘A"));
+        QCOMPARE(row->titleLabel()->text(), QString("Temperature"));
+        QCOMPARE(row->incrementField()->labelText(), QString("Type"));
+    }
+
+    void temperatureChoiceStartsAsRawWhenTheTabIsBuiltAgain() {
+        setPersonalized(true);
+        build();
+        view->findChild<TemperatureSliderConfigurationView*>()
+            ->temperatureTypePicker()
+            ->setCurrentIndex(1);
+        build();
+        QCOMPARE(view->findChild<TemperatureSliderConfigurationView*>()->selectedTemperatureType(),
+                 LRSlider::temperature);
+    }
+
+    void factorTextsFollowTheLocale_data() {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QStringList>("smaller");
+        QTest::addColumn<QString>("firstLarger");
+        QTest::addColumn<QString>("lastLarger");
+        QTest::newRow("en") << "en_US" << QStringList{"x 0.25", "x 0.5", "x 0.75"} << "x 1.5"
+                            << "x 10";
+        QTest::newRow("de") << "de_DE" << QStringList{"x 0,25", "x 0,5", "x 0,75"} << "x 1,5"
+                            << "x 10";
+    }
+    void factorTextsFollowTheLocale() {
+        QFETCH(QString, localeName);
+        QFETCH(QStringList, smaller);
+        QFETCH(QString, firstLarger);
+        QFETCH(QString, lastLarger);
+        build(localeName);
+        auto* smallerRow = view->findChild<QWidget*>("smallerChange");
+        auto* largerRow = view->findChild<QWidget*>("largerChange");
+        QCOMPARE(itemTexts(*smallerRow->findChild<QComboBox*>("factor")), smaller);
+        const auto larger = itemTexts(*largerRow->findChild<QComboBox*>("factor"));
+        QCOMPARE(larger.size(), 18);
+        QCOMPARE(larger.front(), firstLarger);
+        QCOMPARE(larger.back(), lastLarger);
+        QCOMPARE(itemTexts(*largerRow->findChild<QComboBox*>("modifierKey")),
+                 (QStringList{"None", "⌘ Command", "⌥ Option", "⌃ Control", "⇧ Shift"}));
+    }
+
+    void factorPickersShowOnlyWithPersonalizedChangesButKeepTheirPlace() {
+        build();
+        auto* factor = view->findChild<QWidget*>("smallerChange")->findChild<QComboBox*>("factor");
+        auto* key =
+            view->findChild<QWidget*>("smallerChange")->findChild<QComboBox*>("modifierKey");
+        QVERIFY(!factor->isVisible());
+        QVERIFY(key->isVisible());
+        const int keyX = key->mapTo(window.get(), QPoint()).x();
+        setPersonalized(true);
+        QVERIFY(factor->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(key->mapTo(window.get(), QPoint()).x(), keyX);
+    }
+
+    void modifierChoicesAreStored() {
+        setPersonalized(true);
+        build();
+        auto* smaller = view->findChild<QWidget*>("smallerChange");
+        auto* larger = view->findChild<QWidget*>("largerChange");
+        auto choose = [](QComboBox* box, int index) {
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose(smaller->findChild<QComboBox*>("factor"), 0);       // x 0.25
+        choose(smaller->findChild<QComboBox*>("modifierKey"), 2);  // Option
+        choose(larger->findChild<QComboBox*>("modifierKey"), 2);   // Option again: allowed
+        auto preferences = world->store.sharedSettings().value().sliderChangePreferences;
+        QCOMPARE(preferences.smallerChangesModifier,
+                 (ChangeModifier<SmallerChange>{SmallerChange::x0_25, ChangeModifierKey::option}));
+        QCOMPARE(preferences.largerChangesModifier.modifierKey, ChangeModifierKey::option);
+
+        choose(smaller->findChild<QComboBox*>("modifierKey"), 0);  // None keeps the factor
+        preferences = world->store.sharedSettings().value().sliderChangePreferences;
+        QCOMPARE(preferences.smallerChangesModifier,
+                 (ChangeModifier<SmallerChange>{SmallerChange::x0_25, ChangeModifierKey::none}));
+    }
+
+    void togglesEditTheirSettings() {
+        build();
+        QTest::mouseClick(toggle("toggle:masks"), Qt::LeftButton);
+        QVERIFY(world->store.sharedSettings().value().enableBasicDevelopAdjustmentsForMasks);
+        QVERIFY(!world->store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary);
+        QTest::mouseClick(toggle("toggle:library"), Qt::LeftButton);
+        QVERIFY(world->store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary);
+        // A change made elsewhere (an import) shows at once.
+        auto settings = world->store.sharedSettings().value();
+        settings.enableBasicDevelopAdjustmentsForMasks = false;
+        world->store.sharedSettings().setValue(settings);
+        QVERIFY(!toggle("toggle:masks")->isChecked());
+        world->queue.drain();
+        QVERIFY(world->defaults.data("Settings").has_value());
+    }
+};
+
+}  // namespace velora
+
+QTEST_MAIN(velora::SlidersViewTest)
+#include "sliders_view_test.moc"
