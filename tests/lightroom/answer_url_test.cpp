@@ -6,6 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "lightroom/lr_controller.hpp"
+#include "platform/simulated/simulated_alerts.hpp"
+#include "platform/simulated/simulated_workspace.hpp"
+#include "support/manual_main_queue.hpp"
+
 namespace velora {
 namespace {
 
@@ -55,23 +60,31 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The plug-in's own answer for a catalogue of awkward preset names.
-TEST(AnswerURL, DecodesThePluginsAnswerFixture) {
+// The plug-in's own answer for a catalogue of awkward preset names, handed to the
+// controller as the application shell hands it over.
+TEST(AnswerURL, TheControllerPublishesThePluginsAnswerFixture) {
     const std::string directory = VELORA_SOURCE_DIR "/tests/fixtures/plugin/";
-    // One answer URL per line; the last one accepted is the list.
-    std::istringstream lines(readFile(directory + "answer-urls.txt"));
-    std::optional<DevelopPresetList> received;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (auto presets = developPresetsFromAnswer(line)) received = std::move(presets);
-    }
     const auto expectedJson = nlohmann::json::parse(readFile(directory + "answer-expected.json"));
     DevelopPresetList expected;
     for (const auto& [folder, names] : expectedJson.items()) {
         for (const auto& name : names) expected[folder].insert(name.get<std::string>());
     }
     ASSERT_EQ(expected.size(), 5U);
-    EXPECT_EQ(received, expected);
+
+    SimulatedWorkspace workspace;
+    ManualMainQueue queue;
+    SimulatedAlerts alerts;
+    LRController controller(workspace, queue, alerts, LRPluginLocations{});
+    // One answer URL per line; each accepted one replaces the list.
+    std::istringstream lines(readFile(directory + "answer-urls.txt"));
+    std::size_t accepted = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (controller.handleAnswerURL(line)) ++accepted;
+    }
+    queue.drain();
+    EXPECT_GE(accepted, 1U);
+    EXPECT_EQ(controller.developPresets().value(), expected);
 }
 
 TEST(AnswerURL, KeepsEncodedBytesThatAreNotText) {
