@@ -63,6 +63,8 @@ TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
         if (keyDown) isEnabled_.set(!isEnabled_.value());
         return TapVerdict::swallow;
     }
+    // Only the latest key down of a key decides about its key up.
+    if (keyDown) keyDownsLetThrough_.reset(key.keyCode);
     if (!isEnabled_.value()) return TapVerdict::pass;
     if (!environment_.perms.checkAccess()) {
         return swallowWithReport(text(LREngineError::unauthorizedAccessibilityPermissions));
@@ -77,12 +79,21 @@ TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
                               const AXElement& application) {
     const auto action = mapping_.lookupAction(shortcut);
     if (!action) return TapVerdict::pass;
-    // The key down ran the action; Lightroom must not see its key up either.
-    if (!keyDown) return TapVerdict::swallow;
+    const auto key = static_cast<std::uint16_t>(shortcut.keyCode);
+    if (!keyDown) {
+        // The key down ran the action, so Lightroom must not see its key up either; but a
+        // key down that went on to Lightroom (its focus was in a text field) needs its key up.
+        const bool downWentOn = keyDownsLetThrough_.test(key);
+        keyDownsLetThrough_.reset(key);
+        return downWentOn ? TapVerdict::pass : TapVerdict::swallow;
+    }
     const auto result = perform(*action, environment_.actionContext, application);
     if (result) return TapVerdict::swallow;
     // Lightroom's focus is where typing belongs (a text field, for example): let it type.
-    if (result.error().isFocusError()) return TapVerdict::pass;
+    if (result.error().isFocusError()) {
+        keyDownsLetThrough_.set(key);
+        return TapVerdict::pass;
+    }
     return swallowWithReport(result.error().text());
 }
 

@@ -10,6 +10,7 @@
 // the on/off shortcut Shift+Escape, or when it is aimed at Lightroom Classic and its
 // shortcut is bound; a bound key down runs its action first.
 
+#include <bitset>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -90,6 +91,8 @@ class LREngine final {
     Mapping mapping_;
     LRApplicationFinder finder_;
     std::optional<TapThreadHandle> thread_;
+    // Keys whose latest key down was bound but went on to Lightroom for its focus.
+    std::bitset<0x10000> keyDownsLetThrough_;
 };
 
 // "Incoming CGEvent of type: 10 with flags: 131072": the diagnostic text of a tapped event.
