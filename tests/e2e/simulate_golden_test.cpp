@@ -1,0 +1,72 @@
+// Golden scenarios: every tests/e2e/scenarios/NAME.scenario.json is played against the whole
+// core on the simulated desktop and its transcript compared with NAME.transcript.json.
+// VELORA_REGENERATE=1 rewrites the expected transcripts instead (review the diff).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/simulator/scenario.hpp"
+#include "engine/simulator/scenario_world.hpp"
+
+namespace velora {
+namespace {
+
+const std::filesystem::path scenarioFolder =
+    std::filesystem::path(VELORA_SOURCE_DIR) / "tests/e2e/scenarios";
+constexpr std::string_view scenarioSuffix = ".scenario.json";
+
+std::vector<std::string> scenarioNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scenarioFolder)) {
+        const auto file = entry.path().filename().string();
+        if (file.ends_with(scenarioSuffix)) {
+            names.push_back(file.substr(0, file.size() - scenarioSuffix.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool regenerating() {
+    const char* flag = std::getenv("VELORA_REGENERATE");
+    return flag != nullptr && std::string_view(flag) == "1";
+}
+
+class GoldenScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenScenario, TranscriptMatches) {
+    const auto scenarioFile = scenarioFolder / (GetParam() + std::string(scenarioSuffix));
+    const auto expectedFile = scenarioFolder / (GetParam() + ".transcript.json");
+    auto scenario = loadScenarioFile(scenarioFile);
+    ASSERT_TRUE(scenario) << scenario.error().text();
+    const auto transcript = runScenario(*scenario);
+
+    if (regenerating()) {
+        std::ofstream(expectedFile) << transcript.dump(2) << "\n";
+        GTEST_SKIP() << "rewrote " << expectedFile;
+    }
+    std::ifstream stream(expectedFile);
+    ASSERT_TRUE(stream) << "no " << expectedFile << " (run with VELORA_REGENERATE=1)";
+    std::stringstream text;
+    text << stream.rdbuf();
+    const auto expected = TranscriptJson::parse(text.str());
+    const Json actualPlain = Json::parse(transcript.dump());
+    const Json expectedPlain = Json::parse(expected.dump());
+    EXPECT_TRUE(actualPlain == expectedPlain)
+        << "differences (JSON patch from expected to actual):\n"
+        << Json::diff(expectedPlain, actualPlain).dump(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenScenario, ::testing::ValuesIn(scenarioNames()),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace velora
