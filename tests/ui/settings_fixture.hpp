@@ -9,6 +9,7 @@
 #include "catalogue/shortcut_formatter.hpp"
 #include "catalogue/shortcut_validator.hpp"
 #include "lightroom/lr_controller.hpp"
+#include "mapping/mapping.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
 #include "platform/simulated/simulated_alerts.hpp"
 #include "platform/simulated/simulated_keyboard_layout.hpp"
@@ -30,10 +31,8 @@ struct SettingsWorld {
     SimulatedKeyboardLayout layout;
     SimulatedSystemHotKeys hotKeys;
     ShortcutValidator validator{hotKeys};
+    Mapping mapping{store};
     int beeps = 0;
-    std::function<bool(std::int64_t, std::uint64_t)> inUse = [](std::int64_t, std::uint64_t) {
-        return false;
-    };
     std::shared_ptr<RecorderServices> services = makeServices();
     SettingsEnvironment environment{store, services, controller, QLocale("en_US")};
 
@@ -43,7 +42,7 @@ struct SettingsWorld {
         made->keyName = [this](std::int64_t key) { return keyName(key, layout); };
         made->modifierSymbols = [](std::uint64_t flags) { return modifierSymbols(flags); };
         made->isShortcutInUse = [this](std::int64_t key, std::uint64_t flags) {
-            return inUse(key, flags);
+            return mapping.isShortcutInUseByAnyKind(key, flags);
         };
         made->ensureNotTakenBySystem = [this](std::int64_t key, std::uint64_t flags) {
             return validator.ensureNotTakenBySystem(key, flags);

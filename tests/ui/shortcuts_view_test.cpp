@@ -94,6 +94,31 @@ class ShortcutsViewTest final : public QObject {
         QVERIFY(world->defaults.data("Menu Item - undo").has_value());
     }
 
+    void aShortcutBoundAnywhereCannotBeGivenAgain_data() {
+        QTest::addColumn<QString>("boundTo");
+        QTest::newRow("a slider's increment") << "slider";
+        QTest::newRow("a preset slot without a preset") << "preset";
+        QTest::newRow("a command of another category") << "menu";
+    }
+    void aShortcutBoundAnywhereCannotBeGivenAgain() {
+        QFETCH(QString, boundTo);
+        const Shortcut taken(6, ModifierFlag::command | ModifierFlag::shift);
+        if (boundTo == "slider")
+            world->store.registrar(LRSlider::exposure)
+                .setValue({std::nullopt, std::nullopt, taken});
+        if (boundTo == "preset")
+            world->store.registrar(LRDevelopPreset::preset7).setValue({std::nullopt, taken});
+        if (boundTo == "menu") world->store.registrar(LRMenuItem::zoomIn).setValue({taken});
+
+        auto* row = view->findChild<ShortcutActionableConfigurationView*>("row:LRMenuItem.undo");
+        row->field()->startRecording();
+        QVERIFY(row->field()->handleRecordingEvent(
+            {RecordingEvent::Kind::keyDown, taken.keyCode, taken.modifierFlags}));
+        QCOMPARE(world->beeps, 1);
+        QVERIFY(row->field()->isRecording());
+        QCOMPARE(world->store.registrar(LRMenuItem::undo).value().shortcut, std::nullopt);
+    }
+
     void storedShortcutsShowInTheirRows() {
         world->store.registrar(LRCheckbox::invertSelectedMask).setValue({Shortcut(34, 0)});
         auto* row = view->findChild<ShortcutActionableConfigurationView*>(
