@@ -91,6 +91,9 @@ void forEachSliderBinding(const RecordTable<LRSlider>& records,
 ShortcutActionTable mergedShortcutActions(
     const std::array<ShortcutActionTable, ShortcutKinds::size>& tablesInOrder) {
     ShortcutActionTable merged;
+    std::size_t entries = 0;
+    for (const auto& table : tablesInOrder) entries += table.size();
+    merged.reserve(entries);
     for (const auto& table : tablesInOrder) {
         for (const auto& [shortcut, action] : table) merged.insert_or_assign(shortcut, action);
     }
@@ -100,6 +103,8 @@ ShortcutActionTable mergedShortcutActions(
 ShortcutActionTable buildSliderActions(const RecordTable<LRSlider>& records,
                                        const LRSliderChangePreferences& preferences) {
     ShortcutActionTable table;
+    // At most a base and two variants for each of the two shortcuts of every slider.
+    table.reserve(6 * records.size());
     forEachSliderBinding(records, preferences, [&](const Shortcut& shortcut, LRAction action) {
         table.insert_or_assign(shortcut, std::move(action));
     });

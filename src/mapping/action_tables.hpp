@@ -54,6 +54,7 @@ void forEachSliderBinding(const RecordTable<LRSlider>& records,
 template <LRActionable Kind>
 [[nodiscard]] ShortcutActionTable bindingsOf(const RecordTable<Kind>& records) {
     ShortcutActionTable table;
+    table.reserve(records.size());
     forEachBinding(records, [&](const Shortcut& shortcut, LRAction action) {
         table.insert_or_assign(shortcut, std::move(action));
     });
