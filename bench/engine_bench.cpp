@@ -1,0 +1,94 @@
+// The engine's decision for one key event, on the three paths a key takes, and the hand-off
+// from the tap thread to the main thread and back.
+//
+//   build/bench/velora_bench_engine --benchmark_repetitions=10
+//                                   --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "engine_fixture.hpp"
+
+namespace velora {
+namespace {
+
+using testing::EngineWorld;
+using testing::finderPid;
+using testing::keyEvent;
+using testing::lightroomPid;
+
+constexpr std::uint64_t shiftCommand = 0x120000;
+
+// The system log takes the line; nothing is kept.
+class NullLog final : public Log {
+  public:
+    [[nodiscard]] bool isEnabled(LogLevel) const override { return true; }
+    void write(LogLevel, std::string_view) override {}
+};
+
+struct BenchWorld {
+    BenchWorld() : world(&log) {
+        world.makeEngine();
+        auto& exposure = world.store.registrar(LRSlider::exposure);
+        exposure.setValue(LRSliderConfiguration{std::nullopt, Shortcut{13, shiftCommand},
+                                                Shortcut{14, shiftCommand}});
+        world.queue.drain();
+    }
+    NullLog log;
+    EngineWorld world;
+};
+
+// Every keystroke typed in any other application takes this path.
+void keyInOtherApplication(benchmark::State& state) {
+    BenchWorld bench;
+    const auto event = keyEvent(tapEventType::keyDown, 14, shiftCommand, finderPid);
+    for (auto _ : state) benchmark::DoNotOptimize(bench.world.engine->handleEvent(event));
+}
+BENCHMARK(keyInOtherApplication);
+
+void unboundKeyInLightroom(benchmark::State& state) {
+    BenchWorld bench;
+    const auto event = keyEvent(tapEventType::keyDown, 0, 0, lightroomPid);
+    for (auto _ : state) benchmark::DoNotOptimize(bench.world.engine->handleEvent(event));
+}
+BENCHMARK(unboundKeyInLightroom);
+
+// Exposure up and down in turn against the model Lightroom: the whole lookup and the write.
+void boundSliderKeyInLightroom(benchmark::State& state) {
+    BenchWorld bench;
+    const TapEvent events[] = {keyEvent(tapEventType::keyDown, 14, shiftCommand, lightroomPid),
+                               keyEvent(tapEventType::keyDown, 13, shiftCommand, lightroomPid)};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.world.engine->handleEvent(events[next]));
+        next ^= 1;
+    }
+    state.counters["axCalls/key"] =
+        benchmark::Counter(static_cast<double>(bench.world.accessibility.totalCallCount()),
+                           benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(boundSliderKeyInLightroom);
+
+// An event injected on the tap's thread, handed to the main queue, decided there and
+// answered back: what every key costs before the decision itself.
+void tapThreadRoundTrip(benchmark::State& state) {
+    BenchWorld bench;
+    auto& world = bench.world;
+    const auto event = keyEvent(tapEventType::keyDown, 14, shiftCommand, finderPid);
+    for (auto _ : state) {
+        auto verdict = world.eventTap.inject(event);
+        // The main thread keeps running its queue, as a run loop would, rather than sleeping
+        // between looks: the time is the hand-off's, not a poll interval's.
+        while (verdict.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (world.queue.drain() == 0) std::this_thread::yield();
+        }
+        benchmark::DoNotOptimize(verdict.get());
+    }
+}
+BENCHMARK(tapThreadRoundTrip)->UseRealTime();
+
+}  // namespace
+}  // namespace velora
+
+BENCHMARK_MAIN();
