@@ -23,7 +23,7 @@ void applyDarkAppearance(QApplication& application) {
     const QColor text(0xDF, 0xDF, 0xDF);
     dark.setColor(QPalette::Window, grey(windowGrey));
     dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, grey(0.12));
+    dark.setColor(QPalette::Base, grey(0.3));
     dark.setColor(QPalette::AlternateBase, grey(0.2));
     dark.setColor(QPalette::ToolTipBase, grey(0.25));
     dark.setColor(QPalette::ToolTipText, text);

@@ -1,0 +1,192 @@
+#include "app/app_delegate.hpp"
+
+#include <QApplication>
+#include <QFileOpenEvent>
+#include <QMessageBox>
+
+#include "app/file_panels.hpp"
+#include "app/velora_menu.hpp"
+#include "catalogue/shortcut_formatter.hpp"
+#include "engine/lr_engine_error.hpp"
+#include "ui/defaults_binding.hpp"
+#include "ui/look.hpp"
+#include "ui/main_window.hpp"
+#include "ui/presets_view.hpp"
+#include "ui/shortcuts_view.hpp"
+#include "ui/sliders_view.hpp"
+
+namespace velora {
+namespace {
+
+// An uncaught exception ends the application, so a crash reporter sees it.
+constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
+
+}  // namespace
+
+AppDelegate::AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels)
+    : ports_(std::move(ports)),
+      queue_(queue),
+      panels_(panels),
+      store_(ports_.userDefaults, queue_),
+      controller_(ports_.workspace, queue_, ports_.alerts, ports_.pluginLocations),
+      actionContext_{ports_.accessibility, ports_.eventTap, controller_, store_},
+      perms_(ports_.inputAccess, ports_.alerts, ports_.log, ports_.workspace),
+      hud_([this](std::chrono::milliseconds delay, std::function<void()> work) {
+          queue_.postAfter(delay, std::move(work));
+      }),
+      validator_(
+          ports_.systemHotKeys,
+          [this] { return menu_ ? menuKeyEquivalents(*menu_) : std::vector<MenuKeyEquivalent>(); }),
+      services_(makeRecorderServices()) {
+    // The permission alert's "Quit" ends the application.
+    perms_.setQuitHandler([] { QCoreApplication::quit(); });
+    qApp->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && currentWindow_) handleReopen();
+            });
+}
+
+AppDelegate::~AppDelegate() {
+    qApp->removeEventFilter(this);
+    ownedWindow_.reset();
+    ownedMenu_.reset();
+    subscribers_.clear();
+    engine_.reset();
+}
+
+std::shared_ptr<RecorderServices> AppDelegate::makeRecorderServices() {
+    auto services = std::make_shared<RecorderServices>();
+    services->displayText = [this](const Shortcut& shortcut) {
+        return displayText(shortcut, ports_.keyboardLayout);
+    };
+    services->keyName = [this](std::int64_t keyCode) {
+        return keyName(keyCode, ports_.keyboardLayout);
+    };
+    services->modifierSymbols = [](std::uint64_t flags) { return modifierSymbols(flags); };
+    services->isShortcutInUse = [this](std::int64_t keyCode, std::uint64_t flags) {
+        return engine_ && engine_->mapping().isShortcutInUseByAnyKind(keyCode, flags);
+    };
+    services->ensureNotTakenBySystem = [this](std::int64_t keyCode, std::uint64_t flags) {
+        return validator_.ensureNotTakenBySystem(keyCode, flags);
+    };
+    services->beep = [] { QApplication::beep(); };
+    services->alerts = &ports_.alerts;
+    return services;
+}
+
+void AppDelegate::willFinishLaunching(QApplication& application) {
+    look::applyDarkAppearance(application);
+    ownedMenu_ = std::make_unique<VeloraMenu>(VeloraMenu::Environment{
+        .mapping = [this]() -> Mapping* { return engine_ ? &engine_->mapping() : nullptr; },
+        .panels = panels_,
+        .alerts = ports_.alerts,
+        .workspace = ports_.workspace,
+        // No software updater serves this build; say so instead of pretending to look.
+        .checkForUpdates =
+            [this] {
+                ports_.alerts.runModal({AlertStyle::informational,
+                                        tr("Checking for updates is not available in this "
+                                           "build of Velora.")
+                                            .toStdString(),
+                                        "",
+                                        {"OK"}});
+            },
+        .showAbout =
+            [] {
+                QMessageBox::about(
+                    nullptr, QObject::tr("About Velora"),
+                    QObject::tr("Velora %1").arg(QApplication::applicationVersion()));
+            },
+        .quit = [] { QCoreApplication::quit(); }});
+    menu_ = ownedMenu_.get();
+}
+
+void AppDelegate::didFinishLaunching() {
+    ports_.userDefaults.registerDefaults({{crashOnExceptionsKey, PropertyValue(true)}});
+    // No crash and usage reporter serves this build.
+
+    // Listening first: making the engine may report its setup failure at once.
+    subscribers_.push_back(engineErrors_.listen([this](const LREngineError& error) {
+        queue_.post([this, error] { showSetupFailure(error); });
+    }));
+
+    engine_ = std::make_unique<LREngine>(LREngineEnvironment{
+        queue_, ports_.workspace, perms_, actionContext_, engineErrors_, std::cout});
+    // The state at launch is not announced; every later change is.
+    subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
+        queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
+    }));
+
+    controller_.installPlugin();
+
+    // After the launch handler has returned.
+    queue_.post([this] { showMainWindow(); });
+}
+
+void AppDelegate::showSetupFailure(LREngineError error) {
+    if (error != LREngineError::setupFailed) return;
+    ports_.alerts.runModal(alertFromError(
+        std::string(localizedDescription(error)),
+        recoverySuggestion(error, ports_.workspace.operatingSystemMajorVersion()).value_or("")));
+}
+
+void AppDelegate::showMainWindow() {
+    if (currentWindow_) currentWindow_->hide();
+    const SettingsEnvironment environment{store_, services_, controller_, QLocale()};
+    auto makeTab = [environment](int index) -> QWidget* {
+        switch (index) {
+            case 0:
+                return new SlidersView(environment);
+            case 1:
+                return new ShortcutsView(environment);
+            default:
+                return new PresetsView(environment);
+        }
+    };
+    ownedWindow_ = std::make_unique<MainWindow>(
+        Binding<bool>::of(engine_->isEnabled()),
+        userDefaultsIntegerBinding(ports_.userDefaults,
+                                   std::string(StorageKey::settingsTabSelection), 0),
+        makeTab);
+    currentWindow_ = ownedWindow_.get();
+#ifndef Q_OS_MACOS
+    // Without a global menu bar the menu stands in the settings window, which keeps it.
+    if (ownedMenu_) currentWindow_->setMenuBar(ownedMenu_.release());
+#endif
+    currentWindow_->show();
+    currentWindow_->raise();
+    currentWindow_->activateWindow();
+    emit mainWindowShown(currentWindow_);
+}
+
+void AppDelegate::handleReopen() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->isVisible() && (*it)->isWindow() && *it != currentWindow_) (*it)->raise();
+    }
+    if (currentWindow_) {
+        currentWindow_->show();
+        currentWindow_->raise();
+        currentWindow_->activateWindow();
+    }
+}
+
+void AppDelegate::openURLs(const std::vector<std::string>& urls) {
+    if (urls.empty()) return;
+    // Only the first URL of a batch is handled.
+    queue_.post([this, url = urls.front()] { (void)controller_.handleAnswerURL(url); });
+}
+
+bool AppDelegate::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::FileOpen) {
+        const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
+        if (url.scheme() == QStringLiteral("velora")) {
+            openURLs({url.toString(QUrl::FullyEncoded).toStdString()});
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace velora

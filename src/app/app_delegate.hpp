@@ -1,0 +1,95 @@
+#pragma once
+
+// Thread-safety: main thread.
+//
+// The application shell: makes the core over the platform's ports in the order the
+// application starts, keeps it for the life of the process, and answers the application's
+// events (launch, activation, URLs opened in it).
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_ports.hpp"
+#include "app/velora_menu.hpp"
+#include "automation/action_context.hpp"
+#include "catalogue/shortcut_validator.hpp"
+#include "engine/ax_perms.hpp"
+#include "engine/lr_engine.hpp"
+#include "lightroom/lr_controller.hpp"
+#include "storage/configuration_store.hpp"
+#include "support/observable.hpp"
+#include "ui/heads_up_display.hpp"
+#include "ui/main_window.hpp"
+#include "ui/qt_main_queue.hpp"
+#include "ui/recorder_services.hpp"
+
+class QApplication;
+
+namespace velora {
+
+class FilePanels;
+
+class AppDelegate final : public QObject {
+    Q_OBJECT
+  public:
+    // The ports, the queue and the panels must outlive the delegate. Making it starts
+    // following the running Lightroom Classic processes.
+    AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels);
+    ~AppDelegate() override;
+
+    // Before launch finishes: the dark appearance and the menu.
+    void willFinishLaunching(QApplication& application);
+    // When launch finishes: defaults, the engine's error listener, the engine with its
+    // announcements, the plug-in installer, and (queued) the settings window.
+    void didFinishLaunching();
+    // The application was activated again: its windows come to the front, the settings
+    // window among them even after it was closed.
+    void handleReopen();
+    // URLs opened in the application: the first one goes to the preset-list answer handler.
+    void openURLs(const std::vector<std::string>& urls);
+
+    [[nodiscard]] ConfigurationStore& store() { return store_; }
+    [[nodiscard]] LRController& controller() { return controller_; }
+    // None before launch has finished.
+    [[nodiscard]] LREngine* engine() { return engine_.get(); }
+    [[nodiscard]] MainWindow* currentWindow() const { return currentWindow_; }
+    [[nodiscard]] VeloraMenu* menu() const { return menu_; }
+    [[nodiscard]] std::shared_ptr<const RecorderServices> recorderServices() const {
+        return services_;
+    }
+
+  signals:
+    // The settings window has been made and shown.
+    void mainWindowShown(MainWindow* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void showSetupFailure(LREngineError error);
+    void showMainWindow();
+    [[nodiscard]] std::shared_ptr<RecorderServices> makeRecorderServices();
+
+    AppPorts ports_;
+    QtMainQueue& queue_;
+    FilePanels& panels_;
+    ConfigurationStore store_;
+    LRController controller_;
+    ActionContext actionContext_;
+    AXPerms perms_;
+    Broadcast<LREngineError> engineErrors_;
+    std::unique_ptr<LREngine> engine_;
+    HeadsUpDisplay hud_;
+    ShortcutValidator validator_;
+    std::shared_ptr<RecorderServices> services_;
+    QPointer<VeloraMenu> menu_;
+    std::unique_ptr<VeloraMenu> ownedMenu_;  // until a window holds it
+    QPointer<MainWindow> currentWindow_;
+    std::unique_ptr<MainWindow> ownedWindow_;
+    std::vector<Subscription> subscribers_;
+};
+
+}  // namespace velora

@@ -1,0 +1,36 @@
+#pragma once
+
+// Thread-safety: main thread, as the ports themselves say.
+//
+// The operating system as the application reaches it: one adapter per port. On this machine
+// they are the simulated desktop's; a macOS build hands in the macOS adapters instead.
+
+#include <filesystem>
+
+#include "lightroom/lr_controller.hpp"
+#include "platform/accessibility.hpp"
+#include "platform/alerts.hpp"
+#include "platform/event_tap.hpp"
+#include "platform/input_access.hpp"
+#include "platform/keyboard_layout.hpp"
+#include "platform/log.hpp"
+#include "platform/system_hot_keys.hpp"
+#include "platform/user_defaults.hpp"
+#include "platform/workspace.hpp"
+
+namespace velora {
+
+struct AppPorts final {
+    UserDefaults& userDefaults;
+    Workspace& workspace;
+    Accessibility& accessibility;
+    EventTap& eventTap;
+    InputAccess& inputAccess;
+    Log& log;  // the "axPerms" handle
+    Alerts& alerts;
+    KeyboardLayout& keyboardLayout;
+    SystemHotKeys& systemHotKeys;
+    LRPluginLocations pluginLocations;
+};
+
+}  // namespace velora

@@ -1,0 +1,145 @@
+// velora: the settings application and its engine, on the platform's desktop.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <iostream>
+
+#include "app/app_delegate.hpp"
+#include "app/file_panels.hpp"
+#include "app/simulated_desktop.hpp"
+#include "app/startup_probe.hpp"
+#include "engine/simulator/scenario.hpp"
+#include "mapping/mapping.hpp"
+#include "platform/plist/plist_user_defaults.hpp"
+#include "platform/simulated/memory_user_defaults.hpp"
+#include "ui/main_window.hpp"
+#include "ui/qt_alerts.hpp"
+
+namespace {
+
+using namespace velora;
+
+struct Options {
+    std::optional<std::filesystem::path> scenario;
+    std::optional<QString> screenshot;
+    bool measureStartup = false;
+    bool memoryDefaults = false;
+    std::vector<std::string> urls;
+};
+
+Options parseOptions(QApplication& application) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Velora: keyboard control of Lightroom Classic.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption scenario("scenario",
+                                      "Runs against the processes, model Lightroom and "
+                                      "configuration of a velora-cli simulate scenario.",
+                                      "file");
+    const QCommandLineOption screenshot(
+        "screenshot",
+        "Saves the settings window as a PNG once it is shown, and its whole scrolled content "
+        "beside it (<name>-content.png), then quits.",
+        "png");
+    const QCommandLineOption measure("measure-startup",
+                                     "Prints the time to the settings window's first paint and the "
+                                     "memory in use then, and quits.");
+    const QCommandLineOption memory("memory-defaults",
+                                    "Keeps the configuration in memory only (always so with a "
+                                    "scenario).");
+    parser.addOptions({scenario, screenshot, measure, memory});
+    parser.addPositionalArgument("urls", "velora: answer URLs handed to the application.",
+                                 "[url...]");
+    parser.process(application);
+
+    Options options;
+    if (parser.isSet(scenario)) options.scenario = parser.value(scenario).toStdString();
+    if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot);
+    options.measureStartup = parser.isSet(measure);
+    options.memoryDefaults = parser.isSet(memory) || options.scenario.has_value();
+    for (const auto& url : parser.positionalArguments()) options.urls.push_back(url.toStdString());
+    return options;
+}
+
+// The window as it shows, and beside it ("<name>-content.png") the whole scrolled content.
+void saveScreenshots(MainWindow& window, const QString& file) {
+    QString content = file;
+    content.insert(file.endsWith(".png") ? file.size() - 4 : file.size(), "-content");
+    const bool saved =
+        window.grab().save(file) && window.mainView()->scrollArea()->widget()->grab().save(content);
+    if (!saved) std::cerr << "velora: cannot write " << file.toStdString() << "\n";
+}
+
+std::unique_ptr<UserDefaults> makeUserDefaults(const Options& options) {
+    if (options.memoryDefaults) return std::make_unique<MemoryUserDefaults>();
+    return std::make_unique<PlistUserDefaults>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Velora");
+    QApplication::setOrganizationDomain("velora.app");
+    QApplication::setApplicationVersion(VELORA_VERSION);
+    // Closing the settings window leaves the engine running; only Quit ends the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const Options options = parseOptions(application);
+
+    std::optional<Scenario> scenario;
+    if (options.scenario) {
+        auto loaded = loadScenarioFile(*options.scenario);
+        if (!loaded) {
+            std::cerr << "velora: " << options.scenario->string() << ": " << loaded.error().text()
+                      << "\n";
+            return 2;
+        }
+        scenario = std::move(*loaded);
+    }
+
+    // A scenario's modules folder is a scratch one; otherwise the simulated home's.
+    QTemporaryDir scratch;
+    const std::filesystem::path home =
+        scenario ? std::filesystem::path(scratch.path().toStdString()) : simulatedHome();
+
+    QtAlerts alerts;
+    SimulatedAppDesktop desktop(makeUserDefaults(options), alerts,
+                                LRPluginLocations{defaultModulesFolder(home), resourceFolder()});
+    if (scenario) desktop.apply(*scenario);
+
+    QtMainQueue queue;
+    QtFilePanels panels;
+    AppDelegate delegate(desktop.ports(), queue, panels);
+
+    QObject::connect(&delegate, &AppDelegate::mainWindowShown, [&](MainWindow* window) {
+        new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
+            if (options.measureStartup) {
+                const auto memory = currentMemoryUse();
+                std::cout << "startup-ms: " << elapsedMs << "\n"
+                          << "rss-kib: " << memory.residentKiB << "\n"
+                          << "peak-rss-kib: " << memory.peakResidentKiB << "\n";
+            }
+            if (options.screenshot) saveScreenshots(*window, *options.screenshot);
+            if (options.measureStartup || options.screenshot) QCoreApplication::quit();
+        });
+    });
+
+    delegate.willFinishLaunching(application);
+    delegate.didFinishLaunching();
+    if (scenario && scenario->configuration.mappingFile) {
+        if (auto imported =
+                delegate.engine()->mapping().importMappings(*scenario->configuration.mappingFile);
+            !imported) {
+            std::cerr << "velora: " << imported.error().description << "\n";
+        }
+    }
+    delegate.openURLs(options.urls);
+    const int status = QApplication::exec();
+    // Work the core posted refers to it: let it run before the core goes.
+    QCoreApplication::processEvents();
+    return status;
+}

@@ -1,0 +1,108 @@
+#include "app/velora_menu.hpp"
+
+#include <QMenu>
+
+#include "app/file_panels.hpp"
+#include "mapping/mapping.hpp"
+#include "ui/key_codes.hpp"
+
+namespace velora {
+
+ActionMenuItem::ActionMenuItem(const QString& title, std::function<void()> perform, QObject* parent)
+    : QAction(title, parent), perform_(std::move(perform)) {
+    setObjectName(title);
+    // No keyboard equivalent, and no moving into another menu by its title.
+    setShortcut(QKeySequence());
+    setMenuRole(QAction::NoRole);
+    connect(this, &QAction::triggered, this, &ActionMenuItem::performAction);
+}
+
+void ActionMenuItem::performAction() {
+    if (perform_) perform_();
+}
+
+AlertRequest alertFromError(const std::string& description, const std::string& recoverySuggestion) {
+    return AlertRequest{AlertStyle::warning, description, recoverySuggestion, {"OK"}};
+}
+
+VeloraMenu::VeloraMenu(Environment environment, QWidget* parent)
+    : QMenuBar(parent), environment_(std::move(environment)) {
+    setObjectName("veloraMenu");
+    auto* app = addMenu(tr("Velora"));
+    app->setObjectName("appMenu");
+    add(app, tr("About"), environment_.showAbout);
+    app->addSeparator();
+    add(app, tr("Check for Updates"), environment_.checkForUpdates);
+    app->addSeparator();
+    add(app, tr("Quit Velora"), environment_.quit);
+
+    auto* file = addMenu(tr("File"));
+    file->setObjectName("fileMenu");
+    add(file, tr("Import Mappings"), [this] { importMappings(); });
+    add(file, tr("Export Mappings"), [this] { exportMapping(); });
+
+    auto* help = addMenu(tr("Help"));
+    help->setObjectName("helpMenu");
+    add(help, tr("Velora Help"),
+        [this] { (void)environment_.workspace.openURLWithDefaultHandler(helpLocation); });
+}
+
+ActionMenuItem* VeloraMenu::add(QMenu* menu, const QString& title, std::function<void()> perform) {
+    auto* item = new ActionMenuItem(title, std::move(perform), menu);
+    menu->addAction(item);
+    return item;
+}
+
+ActionMenuItem* VeloraMenu::item(const QString& title) const {
+    return findChild<ActionMenuItem*>(title);
+}
+
+void VeloraMenu::importMappings() {
+    auto* mapping = environment_.mapping();
+    if (mapping == nullptr) return;
+    const auto path = environment_.panels.chooseFileToOpen(tr("Import Mappings").toStdString());
+    if (!path) return;
+    if (auto imported = mapping->importMappings(*path); !imported) {
+        environment_.alerts.runModal(
+            alertFromError(imported.error().description, imported.error().recoverySuggestion));
+    }
+}
+
+void VeloraMenu::exportMapping() {
+    auto* mapping = environment_.mapping();
+    if (mapping == nullptr) return;
+    const auto path = environment_.panels.chooseFileToSave(tr("Export Mappings").toStdString());
+    if (!path) return;
+    if (auto exported = mapping->exportMappings(*path); !exported) {
+        environment_.alerts.runModal(
+            alertFromError(exported.error().description, exported.error().recoverySuggestion));
+    }
+}
+
+namespace {
+
+void collect(const QList<QAction*>& actions, std::vector<MenuKeyEquivalent>& found) {
+    for (auto* action : actions) {
+        if (auto* submenu = action->menu()) {
+            collect(submenu->actions(), found);
+            continue;
+        }
+        const QKeySequence sequence = action->shortcut();
+        if (sequence.isEmpty()) continue;
+        const QKeyCombination combination = sequence[0];
+        const auto code = macKeyCode(combination.key(), combination.keyboardModifiers());
+        if (!code) continue;
+        found.push_back({action->text().remove('&').toStdString(), *code,
+                         macModifierFlags(combination.keyboardModifiers() & ~Qt::KeypadModifier)});
+    }
+}
+
+}  // namespace
+
+std::vector<MenuKeyEquivalent> menuKeyEquivalents(const QMenuBar& menuBar) {
+    std::vector<MenuKeyEquivalent> found;
+    collect(menuBar.actions(), found);
+    return found;
+}
+
+}  // namespace velora
