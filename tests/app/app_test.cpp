@@ -1,0 +1,284 @@
+// The application as a whole on the simulated desktop: launch, engine switch, menu, URLs.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "app/app_delegate.hpp"
+#include "app/file_panels.hpp"
+#include "app/simulated_desktop.hpp"
+#include "app/velora_menu.hpp"
+#include "platform/simulated/memory_user_defaults.hpp"
+#include "platform/simulated/simulated_alerts.hpp"
+#include "ui/hud_window.hpp"
+#include "ui/main_window.hpp"
+#include "ui/switch_button.hpp"
+
+namespace velora {
+namespace {
+
+// File panels that answer what the test queued, never blocking.
+class QueuedPanels final : public FilePanels {
+  public:
+    std::optional<std::filesystem::path> next;
+    std::vector<std::string> titles;
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title) override {
+        titles.push_back("open:" + title);
+        return std::exchange(next, std::nullopt);
+    }
+    std::optional<std::filesystem::path> chooseFileToSave(const std::string& title) override {
+        titles.push_back("save:" + title);
+        return std::exchange(next, std::nullopt);
+    }
+};
+
+std::vector<HUDWindow*> shownPanels() {
+    std::vector<HUDWindow*> panels;
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<HUDWindow*>(widget); panel && panel->isVisible())
+            panels.push_back(panel);
+    return panels;
+}
+
+QString panelState(HUDWindow* panel) {
+    return panel->findChild<QLabel*>("hudState")->text();
+}
+
+TapEvent keyEvent(std::uint32_t type, std::uint16_t keyCode, std::uint64_t flags,
+                  std::int32_t target = 4242) {
+    return TapEvent{type, flags, TapKeyData{keyCode, flags}, target};
+}
+
+}  // namespace
+
+class AppTest final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    SimulatedAlerts alerts;
+    QueuedPanels panels;
+    std::unique_ptr<QtMainQueue> queue;
+    std::unique_ptr<SimulatedAppDesktop> desktop;
+    std::unique_ptr<AppDelegate> delegate;
+
+    void makeDesktop() {
+        desktop = std::make_unique<SimulatedAppDesktop>(
+            std::make_unique<MemoryUserDefaults>(), alerts,
+            LRPluginLocations{defaultModulesFolder(home.path().toStdString()),
+                              std::filesystem::path(VELORA_SOURCE_DIR) / "resources"});
+    }
+
+    void launch() {
+        if (!desktop) makeDesktop();
+        delegate = std::make_unique<AppDelegate>(desktop->ports(), *queue, panels);
+        delegate->willFinishLaunching(*qApp);
+        delegate->didFinishLaunching();
+        QTRY_VERIFY(delegate->currentWindow() != nullptr);
+    }
+
+    // Sends a key event through the simulated tap and waits for the engine's verdict.
+    TapVerdict press(const TapEvent& event) {
+        auto verdict = desktop->eventTap.inject(event);
+        QElapsedTimer waited;
+        waited.start();
+        while (verdict.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+               waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return verdict.get();
+    }
+
+    MainWindow& window() { return *delegate->currentWindow(); }
+    VeloraMenu& menu() { return *delegate->menu(); }
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() {
+        alerts.clearShown();
+        panels = {};
+        queue = std::make_unique<QtMainQueue>();
+    }
+    void cleanup() {
+        delegate.reset();
+        QCoreApplication::processEvents();
+        desktop.reset();
+        queue.reset();
+        for (auto* panel : shownPanels()) panel->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void launchMakesTheCoreThenShowsTheSlidersTab() {
+        launch();
+        QCOMPARE(desktop->userDefaults().boolean("NSApplicationCrashOnExceptions"),
+                 std::optional(true));
+        QVERIFY(delegate->engine() != nullptr);
+        QCOMPARE(desktop->eventTap.createdTaps().size(), std::size_t{1});
+        QVERIFY(std::filesystem::exists(defaultModulesFolder(home.path().toStdString()) /
+                                        "velora-plugin.lrplugin/Info.lua"));
+        QVERIFY(window().isVisible());
+        QCOMPARE(window().mainView()->tabArea()->currentTab()->objectName(),
+                 QString("slidersView"));
+        QVERIFY(window().mainView()->activateSwitch()->isChecked());
+        QVERIFY(alerts.shown().empty());
+        QVERIFY(shownPanels().empty());  // the state at launch is not announced
+    }
+
+    void aTapThatCannotBeMadeIsReportedOnce() {
+        makeDesktop();
+        desktop->eventTap.setCreationFails(true);
+        desktop->workspace.setOperatingSystemMajorVersion(12);
+        launch();
+        QTRY_COMPARE(alerts.shown().size(), std::size_t{1});
+        const auto& alert = alerts.shown().front();
+        QCOMPARE(
+            alert.message,
+            std::string("Velora requires accessibility permissions in order to work properly."));
+        QCOMPARE(alert.informativeText,
+                 std::string("Please enable accessibility permissions here: \"System Preferences > "
+                             "Security & Privacy > Privacy > Accessibility\". Once accessibility "
+                             "permissions are enabled, please start Velora again."));
+        QCoreApplication::processEvents();
+        QCOMPARE(alerts.shown().size(), std::size_t{1});
+        QVERIFY(window().isVisible());
+    }
+
+    void shiftEscapeFromTheEngineFlipsTheSwitchAndIsAnnounced() {
+        launch();
+        auto* toggle = window().mainView()->activateSwitch();
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 53, ModifierFlag::shift)),
+                 TapVerdict::swallow);
+        QCOMPARE(press(keyEvent(tapEventType::keyUp, 53, ModifierFlag::shift)),
+                 TapVerdict::swallow);
+        QVERIFY(!delegate->engine()->isEnabled().value());
+        QVERIFY(!toggle->isChecked());
+        QTRY_COMPARE(shownPanels().size(), std::size_t{1});
+        QCOMPARE(panelState(shownPanels().front()), QString("Deactivated"));
+
+        // With Caps Lock on it still toggles.
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 53,
+                                ModifierFlag::shift | ModifierFlag::capsLock)),
+                 TapVerdict::swallow);
+        QVERIFY(toggle->isChecked());
+        QTRY_COMPARE(shownPanels().size(), std::size_t{2});
+        // Each panel goes after its second.
+        QTRY_VERIFY_WITH_TIMEOUT(shownPanels().empty(), 10000);
+    }
+
+    void theSwitchTurnsTheEngineOff() {
+        launch();
+        QTest::mouseClick(window().mainView()->activateSwitch(), Qt::LeftButton);
+        QVERIFY(!delegate->engine()->isEnabled().value());
+        QTRY_COMPARE(shownPanels().size(), std::size_t{1});
+        QCOMPARE(panelState(shownPanels().front()), QString("Deactivated"));
+    }
+
+    void menuHoldsItsItemsWithoutKeyboardEquivalents() {
+        launch();
+        QStringList bar;
+        for (auto* action : menu().actions()) bar << action->text();
+        QCOMPARE(bar, (QStringList{"Velora", "File", "Help"}));
+        QStringList items;
+        for (auto* action : menu().actions())
+            for (auto* item : action->menu()->actions()) {
+                items << (item->isSeparator() ? "---" : item->text());
+                QVERIFY(item->shortcut().isEmpty());
+            }
+        QCOMPARE(items, (QStringList{"About", "---", "Check for Updates", "---", "Quit Velora",
+                                     "Import Mappings", "Export Mappings", "Velora Help"}));
+        QVERIFY(menuKeyEquivalents(menu()).empty());
+        menu().item("Velora Help")->trigger();
+        QCOMPARE(desktop->workspace.defaultHandlerURLs(),
+                 std::vector<std::string>{VeloraMenu::helpLocation});
+    }
+
+    void exportThenImportThroughTheMenu() {
+        launch();
+        auto& store = delegate->store();
+        const Shortcut bound(14, ModifierFlag::command);
+        store.registrar(LRMenuItem::undo).setValue({bound});
+        const auto file = std::filesystem::path(home.path().toStdString()) / "mappings.json";
+
+        panels.next = file;
+        menu().item("Export Mappings")->trigger();
+        QVERIFY(std::filesystem::exists(file));
+        QVERIFY(alerts.shown().empty());
+
+        store.registrar(LRMenuItem::undo).setValue({});
+        panels.next = file;
+        menu().item("Import Mappings")->trigger();
+        QCOMPARE(store.registrar(LRMenuItem::undo).value().shortcut, std::optional(bound));
+        QCOMPARE(panels.titles,
+                 (std::vector<std::string>{"save:Export Mappings", "open:Import Mappings"}));
+        QVERIFY(alerts.shown().empty());
+    }
+
+    void aFailingFileShowsItsAlert_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("contents");
+        QTest::newRow("import of text that is no mapping") << "Import Mappings"
+                                                           << "not a mapping";
+        QTest::newRow("import of a missing file") << "Import Mappings"
+                                                  << "";
+        QTest::newRow("export into a missing folder") << "Export Mappings"
+                                                      << "";
+    }
+    void aFailingFileShowsItsAlert() {
+        QFETCH(QString, command);
+        QFETCH(QString, contents);
+        launch();
+        auto file = std::filesystem::path(home.path().toStdString()) / "bad.json";
+        if (!contents.isEmpty()) {
+            std::ofstream(file) << contents.toStdString();
+        } else if (command.startsWith("Export")) {
+            file = std::filesystem::path(home.path().toStdString()) / "missing/folder/out.json";
+        } else {
+            file = std::filesystem::path(home.path().toStdString()) / "missing.json";
+        }
+        const auto before = delegate->store().registrar(LRSlider::exposure).value();
+        panels.next = file;
+        menu().item(command)->trigger();
+        QCOMPARE(alerts.shown().size(), std::size_t{1});
+        QVERIFY(!alerts.shown().front().message.empty());
+        QCOMPARE(alerts.shown().front().buttons, std::vector<std::string>{"OK"});
+        QCOMPARE(delegate->store().registrar(LRSlider::exposure).value(), before);
+    }
+
+    void cancellingAPanelDoesNothing() {
+        launch();
+        menu().item("Import Mappings")->trigger();
+        menu().item("Export Mappings")->trigger();
+        QCOMPARE(panels.titles.size(), std::size_t{2});
+        QVERIFY(alerts.shown().empty());
+    }
+
+    void closingTheWindowKeepsTheAppAndReopenBringsItBack() {
+        launch();
+        QPointer<MainWindow> shown = delegate->currentWindow();
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shown);
+        QVERIFY(!shown->isVisible());
+        QVERIFY(delegate->engine() != nullptr);
+        delegate->handleReopen();
+        QVERIFY(shown->isVisible());
+        QCOMPARE(delegate->currentWindow(), shown.data());
+    }
+
+    void onlyTheFirstUrlOfABatchIsHandled() {
+        launch();
+        delegate->openURLs({"velora:developPresets?Portraits=Soft", "velora:developPresets?B=C"});
+        QTRY_COMPARE(delegate->controller().developPresets().value(),
+                     (DevelopPresetList{{"Portraits", {"Soft"}}}));
+        QCoreApplication::processEvents();
+        QCOMPARE(delegate->controller().developPresets().value().size(), std::size_t{1});
+        delegate->openURLs({});
+    }
+};
+
+}  // namespace velora
+
+QTEST_MAIN(velora::AppTest)
+#include "app_test.moc"
