@@ -1,20 +1,12 @@
 #include "mapping/keyed_archive_reader.hpp"
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include <plist/plist.h>
-
 #include "mapping/input_limits.hpp"
+#include "mapping/plist_node.hpp"
 
 namespace velora {
 namespace {
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 // The reference of a UID node, or of its XML spelling {"CF$UID": n}.
 std::optional<std::uint64_t> uidValue(plist_t node) {
@@ -39,10 +31,9 @@ std::optional<std::string> stringValue(plist_t node) {
     if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
     char* raw = nullptr;
     plist_get_string_val(node, &raw);
-    if (!raw) return std::nullopt;
-    std::string text(raw);
-    std::free(raw);
-    return text;
+    const MallocPtr<char> text(raw);
+    if (!text) return std::nullopt;
+    return std::string(text.get());
 }
 
 std::optional<std::int64_t> integerMember(plist_t object, const char* key) {
@@ -92,9 +83,7 @@ std::optional<Shortcut> readArchivedShortcut(std::span<const std::uint8_t> data)
     if (data.empty() || data.size() > KeyedArchiveReader::maximumArchiveSize) return std::nullopt;
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
     if (!checkPropertyListShape(bytes)) return std::nullopt;
-    plist_t raw = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
-    const PlistPtr archive(raw);
+    const auto archive = parsePlist(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return shortcutOfArchive(archive.get());
 }
 

@@ -17,7 +17,7 @@ namespace velora {
 
 // The "keyPairs" entries; none for a property list of another shape; the parser's error
 // when the bytes are no property list (or one nested or shared beyond the input limits).
-// Values of a type the entries never hold (UIDs) are left out.
+// Only numbers, Booleans, text and data are kept: the conversion reads nothing else.
 [[nodiscard]] Result<std::optional<PropertyDictionary>, std::string> readOlderKeyPairs(
     std::string_view bytes);
 
