@@ -2,18 +2,19 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
+#include "app/scenario_player.hpp"
 #include "app/simulated_desktop.hpp"
 #include "app/startup_probe.hpp"
 #include "engine/simulator/scenario.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
+#include "storage/configuration_store.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_alerts.hpp"
 
@@ -26,6 +27,8 @@ struct Options {
     std::optional<QString> screenshot;
     bool measureStartup = false;
     bool memoryDefaults = false;
+    bool play = false;
+    std::optional<int> tab;
     std::vector<std::string> urls;
 };
 
@@ -49,7 +52,14 @@ Options parseOptions(QApplication& application) {
     const QCommandLineOption memory("memory-defaults",
                                     "Keeps the configuration in memory only (always so with a "
                                     "scenario).");
-    parser.addOptions({scenario, screenshot, measure, memory});
+    const QCommandLineOption play("play",
+                                  "With --scenario: plays its key steps into the simulated "
+                                  "event tap, one a second, once the window shows.");
+    const QCommandLineOption tab("tab",
+                                 "Opens the settings window on this tab (0 Sliders, 1 "
+                                 "Shortcuts, 2 Presets), as if chosen there.",
+                                 "index");
+    parser.addOptions({scenario, screenshot, measure, memory, play, tab});
     parser.addPositionalArgument("urls", "velora: answer URLs handed to the application.",
                                  "[url...]");
     parser.process(application);
@@ -58,6 +68,8 @@ Options parseOptions(QApplication& application) {
     if (parser.isSet(scenario)) options.scenario = parser.value(scenario).toStdString();
     if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot);
     options.measureStartup = parser.isSet(measure);
+    options.play = parser.isSet(play);
+    if (parser.isSet(tab)) options.tab = parser.value(tab).toInt();
     options.memoryDefaults = parser.isSet(memory) || options.scenario.has_value();
     for (const auto& url : parser.positionalArguments()) options.urls.push_back(url.toStdString());
     return options;
@@ -101,15 +113,17 @@ int main(int argc, char** argv) {
         scenario = std::move(*loaded);
     }
 
-    // A scenario's modules folder is a scratch one; otherwise the simulated home's.
-    QTemporaryDir scratch;
-    const std::filesystem::path home =
-        scenario ? std::filesystem::path(scratch.path().toStdString()) : simulatedHome();
+    // The plug-in goes into the simulated home's modules folder, scenario or not: the first
+    // launch with a Lightroom running offers to restart it, as on a Mac.
+    const std::filesystem::path home = simulatedHome();
 
     QtAlerts alerts;
     SimulatedAppDesktop desktop(makeUserDefaults(options), alerts,
                                 LRPluginLocations{defaultModulesFolder(home), resourceFolder()});
     if (scenario) desktop.apply(*scenario);
+    if (options.tab)
+        desktop.userDefaults().set(std::string(StorageKey::settingsTabSelection),
+                                   PropertyValue(std::int64_t{*options.tab}));
 
     QtMainQueue queue;
     QtFilePanels panels;
@@ -126,6 +140,13 @@ int main(int argc, char** argv) {
             if (options.screenshot) saveScreenshots(*window, *options.screenshot);
             if (options.measureStartup || options.screenshot) QCoreApplication::quit();
         });
+        if (scenario && options.play) {
+            auto* player =
+                new ScenarioPlayer(*scenario, desktop.eventTap, delegate.engine()->isEnabled(),
+                                   std::cout, std::chrono::milliseconds(1000));
+            player->setParent(&delegate);
+            player->start();
+        }
     });
 
     delegate.willFinishLaunching(application);
