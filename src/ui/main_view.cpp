@@ -41,6 +41,9 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea_->setWidgetResizable(true);
+    // A click on the background must not take the focus at once: the boxes end editing
+    // themselves, after the click.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scrollArea_);
 
     auto* content = new QWidget;

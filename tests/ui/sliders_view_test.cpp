@@ -130,6 +130,20 @@ class SlidersViewTest final : public QObject {
         QCOMPARE(world->store.registrar(LRSlider::exposure).value().value, std::optional(0.3));
     }
 
+    void aClickOnABoxEndsTheEditingOnTheNextTurn() {
+        setPersonalized(true);
+        build();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* exposure = view->findChild<SliderConfigurationView*>("slider:exposure");
+        exposure->amountField()->textField()->setFocus();
+        QTRY_VERIFY(exposure->amountField()->isTextFieldFocused());
+        auto* box = view->findChild<BoxFrame*>("sliderBox1");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(exposure->amountField()->isTextFieldFocused());
+        QTRY_VERIFY(!exposure->amountField()->isTextFieldFocused());
+    }
+
     void nonRawEditsTheIncrementalTemperatureButKeepsTheShortcuts() {
         setPersonalized(true);
         world->store.registrar(LRSlider::temperature)
