@@ -81,6 +81,22 @@ class HudTest final : public QObject {
         delete focusHolder;
     }
 
+    void panelIsADarkPlateWithRoundEnds() {
+        auto display = manualDisplay();
+        auto panel = display.announceEnabledState(true);
+        const QImage image = panel->grab().toImage();
+        QCOMPARE(image.size(), QSize(200, 100));
+        // The corners are outside the round ends; the plate is grey 0.2 (51 of 255).
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+        QCOMPARE(qAlpha(image.pixel(198, 98)), 0);
+        const QRgb plate = image.pixel(60, 10);
+        QCOMPARE(qAlpha(plate), 255);
+        QCOMPARE(qRed(plate), 51);
+        QCOMPARE(qGreen(plate), 51);
+        QCOMPARE(qBlue(plate), 51);
+        panel->close();
+    }
+
     void twoTogglesShowTwoPanelsEachClosingAfterASecond() {
         auto display = manualDisplay();
         auto first = display.announceEnabledState(false);
