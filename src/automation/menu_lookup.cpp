@@ -1,7 +1,6 @@
 #include "automation/menu_lookup.hpp"
 
 #include <optional>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -75,8 +74,9 @@ Result<std::optional<AXElement>, AXFailure> itemInMenu(Accessibility& accessibil
         if (!title) return fail(title.error());
         return *title && matchesTitle(location, **title);
     };
-    const auto search = [&](auto&& ordered) -> Result<std::optional<AXElement>, AXFailure> {
-        for (const auto& item : ordered) {
+    const auto search = [&](auto first, auto last) -> Result<std::optional<AXElement>, AXFailure> {
+        for (; first != last; ++first) {
+            const AXElement& item = *first;
             const auto matched = matches(item);
             if (!matched) return fail(matched.error());
             if (*matched) return std::optional<AXElement>(item);
@@ -84,9 +84,9 @@ Result<std::optional<AXElement>, AXFailure> itemInMenu(Accessibility& accessibil
         return std::optional<AXElement>();
     };
     if (location.searchStrategy == LRMenuLocation::SearchStrategy::last) {
-        return search(items | std::views::reverse);
+        return search(items.rbegin(), items.rend());
     }
-    return search(items);
+    return search(items.begin(), items.end());
 }
 
 }  // namespace
