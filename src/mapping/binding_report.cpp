@@ -1,7 +1,7 @@
 #include "mapping/binding_report.hpp"
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace velora {
 namespace {

@@ -27,13 +27,14 @@ std::optional<std::uint64_t> uidValue(plist_t node) {
     return std::nullopt;
 }
 
+// Read through its pointer and length: libplist's copying reader aborts on text that
+// holds a NUL character.
 std::optional<std::string> stringValue(plist_t node) {
     if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const MallocPtr<char> text(raw);
+    std::uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
     if (!text) return std::nullopt;
-    return std::string(text.get());
+    return std::string(text, length);
 }
 
 std::optional<std::int64_t> integerMember(plist_t object, const char* key) {

@@ -9,7 +9,8 @@ namespace velora {
 namespace {
 
 // One entry's value. The older form kept numbers, Booleans and data (archived shortcuts)
-// there; arrays, dictionaries and UIDs are never read by the conversion and are left out.
+// there; text, arrays, dictionaries and UIDs are never read by the conversion and are left
+// out.
 std::optional<PropertyValue> entryValue(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -27,12 +28,6 @@ std::optional<PropertyValue> entryValue(plist_t node) {
             double value = 0;
             plist_get_real_val(node, &value);
             return PropertyValue(value);
-        }
-        case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            const MallocPtr<char> text(raw);
-            return PropertyValue(std::string(text ? text.get() : ""));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;

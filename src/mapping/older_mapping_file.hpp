@@ -17,7 +17,7 @@ namespace velora {
 
 // The "keyPairs" entries; none for a property list of another shape; the parser's error
 // when the bytes are no property list (or one nested or shared beyond the input limits).
-// Only numbers, Booleans, text and data are kept: the conversion reads nothing else.
+// Only numbers, Booleans and data are kept: the conversion reads nothing else.
 [[nodiscard]] Result<std::optional<PropertyDictionary>, std::string> readOlderKeyPairs(
     std::string_view bytes);
 

@@ -190,6 +190,15 @@ TEST_F(MappingTransferTest, OlderPropertyListsAreMigratedAndRewrittenAsJson) {
     }
 }
 
+// Text holding a NUL character made libplist's text reader abort the process.
+TEST_F(MappingTransferTest, TextWithANulCharacterInAnOlderFile) {
+    const auto file = directory / "nul.plist";
+    fs::copy_file(fixtures / "older-export-nul-text.plist", file);
+    ASSERT_TRUE(importMappings(store, file));
+    EXPECT_EQ(store.registrar(LRMenuItem::redo).value().shortcut, (Shortcut{6, 0x100000}));
+    EXPECT_EQ(store.sharedSettings().value().sliderChangePreferences, LRSliderChangePreferences{});
+}
+
 TEST_F(MappingTransferTest, AFailedRewriteOfAnOlderFileIsReportedAfterItsEntriesApplied) {
     const auto file = directory / "older.plist";
     fs::copy_file(fixtures / "older-export.plist", file);
