@@ -5,6 +5,11 @@ if(VELORA_SANITIZE)
   target_compile_options(velora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
   target_link_options(velora_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis sees through the sanitizer's instrumentation poorly and reports
+    # variants and optionals as maybe-uninitialized where they are not.
+    target_compile_options(velora_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # velora_library(name SOURCES ... DEPS ...): one library target per folder of src/.
