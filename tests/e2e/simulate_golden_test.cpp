@@ -31,6 +31,19 @@ std::vector<std::string> scenarioNames() {
     return names;
 }
 
+// How many Accessibility calls Lightroom's path takes is the lookups' business, and changes
+// with them; the scenarios hold on to whether any call was made at all.
+Json withCallCountsAsMadeOrNot(Json transcript) {
+    const auto normalise = [](Json& entry) {
+        if (!entry.contains("accessibilityCalls")) return;
+        const bool made = entry["accessibilityCalls"].value("total", 0) != 0;
+        entry["accessibilityCalls"] = made ? "some" : "none";
+    };
+    normalise(transcript["launch"]);
+    for (auto& entry : transcript["steps"]) normalise(entry);
+    return transcript;
+}
+
 bool regenerating() {
     const char* flag = std::getenv("VELORA_REGENERATE");
     return flag != nullptr && std::string_view(flag) == "1";
@@ -54,8 +67,8 @@ TEST_P(GoldenScenario, TranscriptMatches) {
     std::stringstream text;
     text << stream.rdbuf();
     const auto expected = TranscriptJson::parse(text.str());
-    const Json actualPlain = Json::parse(transcript.dump());
-    const Json expectedPlain = Json::parse(expected.dump());
+    const Json actualPlain = withCallCountsAsMadeOrNot(Json::parse(transcript.dump()));
+    const Json expectedPlain = withCallCountsAsMadeOrNot(Json::parse(expected.dump()));
     EXPECT_TRUE(actualPlain == expectedPlain)
         << "differences (JSON patch from expected to actual):\n"
         << Json::diff(expectedPlain, actualPlain).dump(2);

@@ -51,7 +51,22 @@ SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::o
 
 ScenarioWorld::ScenarioWorld(const Scenario& scenario, MainQueue& mainQueue,
                              RunMainQueueUntil runUntil)
-    : scenario_(scenario), queue_(mainQueue), runUntil_(std::move(runUntil)) {}
+    : scenario_(scenario), queue_(mainQueue), runUntil_(std::move(runUntil)) {
+    // Every process the scenario names, running or not (yet).
+    for (const auto& process : scenario.processes) {
+        pids_.emplace(process.name, process.processIdentifier);
+    }
+    for (const auto& step : scenario.steps) {
+        if (const auto* launch = std::get_if<LaunchStep>(&step.action)) {
+            pids_.emplace(launch->process.name, launch->process.processIdentifier);
+        }
+    }
+}
+
+std::int32_t ScenarioWorld::pidOf(const std::string& name) const {
+    const auto found = pids_.find(name);
+    return found == pids_.end() ? 0 : found->second;
+}
 
 ScenarioWorld::~ScenarioWorld() {
     queue_.release();
@@ -95,7 +110,8 @@ TranscriptJson ScenarioWorld::launch() {
     return launch;
 }
 
-void ScenarioWorld::start(const ScenarioProcess& process) {
+bool ScenarioWorld::start(const ScenarioProcess& process) {
+    if (desktop_.workspace.launch(application(process)) == 0) return false;
     Process started{process.processIdentifier, std::nullopt};
     if (process.model) {
         // The loader checked the file; a model that fails now leaves the process without one.
@@ -106,7 +122,7 @@ void ScenarioWorld::start(const ScenarioProcess& process) {
     }
     processes_.insert_or_assign(process.name, std::move(started));
     processOrder_.push_back(process.name);
-    (void)desktop_.workspace.launch(application(process));
+    return true;
 }
 
 void ScenarioWorld::settle() {
@@ -159,7 +175,7 @@ TranscriptJson ScenarioWorld::entry(std::size_t index, const ScenarioStep& step)
 }
 
 AXElement ScenarioWorld::element(const ScenarioElement& element) const {
-    const auto pid = processes_.at(element.process).processIdentifier;
+    const auto pid = pidOf(element.process);
     // Gone (removed by an earlier step): an element no call can reach.
     return desktop_.accessibility.element(pid, element.id).value_or(AXElement{});
 }
@@ -180,7 +196,7 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             return result;
         }
         TranscriptJson operator()(const FocusStep& s) const {
-            const auto pid = world.processes_.at(s.process).processIdentifier;
+            const auto pid = world.pidOf(s.process);
             std::optional<AXElement> focused;
             if (s.element) focused = world.element(ScenarioElement{s.process, *s.element});
             world.desktop_.accessibility.setFocus(pid, focused);
@@ -200,11 +216,12 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             return TranscriptJson::object();
         }
         TranscriptJson operator()(const LaunchStep& s) const {
-            world.start(s.process);
-            return TranscriptJson::object();
+            return world.start(s.process)
+                       ? TranscriptJson::object()
+                       : TranscriptJson{{"failed", "a process with this identifier runs"}};
         }
         TranscriptJson operator()(const QuitStep& s) const {
-            const auto pid = world.processes_.at(s.process).processIdentifier;
+            const auto pid = world.pidOf(s.process);
             return world.desktop_.workspace.quit(pid) ? TranscriptJson::object()
                                                       : TranscriptJson{{"failed", "not running"}};
         }
@@ -267,8 +284,12 @@ std::vector<std::string> ScenarioWorld::takeOutputLines() {
 }
 
 std::string ScenarioWorld::processName(std::int32_t processIdentifier) const {
-    for (const auto& [name, process] : processes_) {
-        if (process.processIdentifier == processIdentifier) return name;
+    // The latest process started with the identifier, else any the scenario names with it.
+    for (auto name = processOrder_.rbegin(); name != processOrder_.rend(); ++name) {
+        if (processes_.at(*name).processIdentifier == processIdentifier) return *name;
+    }
+    for (const auto& [name, pid] : pids_) {
+        if (pid == processIdentifier) return name;
     }
     return std::to_string(processIdentifier);
 }

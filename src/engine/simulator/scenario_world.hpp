@@ -101,7 +101,8 @@ class ScenarioWorld final {
         std::optional<AXModel> model;
     };
 
-    void start(const ScenarioProcess& process);
+    // False when a process with its identifier runs already.
+    bool start(const ScenarioProcess& process);
     [[nodiscard]] AXElement element(const ScenarioElement& element) const;
     [[nodiscard]] TranscriptJson sendKey(std::size_t index, const ScenarioStep& step,
                                          const KeyStep& key, bool keyDown);
@@ -118,7 +119,10 @@ class ScenarioWorld final {
     SimulatedDesktop desktop_;
     std::ostringstream output_;
     std::size_t outputTaken_ = 0;
-    std::map<std::string, Process> processes_;  // by scenario name
+    [[nodiscard]] std::int32_t pidOf(const std::string& name) const;
+
+    std::map<std::string, std::int32_t> pids_;  // every process the scenario names
+    std::map<std::string, Process> processes_;  // the ones started, by scenario name
     std::vector<std::string> processOrder_;
     std::unique_ptr<SimulatedCore> core_;
 };
