@@ -3,7 +3,9 @@
 // Thread-safety: main thread, except the tap callback, which runs on the tap's thread and
 // only hands the event to the main queue and waits for the verdict. isEnabled, the thread
 // handle and the mapping are touched on the main thread only, so no lock is needed; a busy
-// main thread therefore delays the keyboard input of the whole session.
+// main thread therefore delays the keyboard input of the whole session. The engine lives as
+// long as the process; its taps' callbacks refer to it, so one made for a test must outlive
+// every event its taps can still hear.
 //
 // The event tap engine: one active tap for the key events of the login session, run on a
 // thread of its own, and the decision for every key event. An event is swallowed when it is
