@@ -14,7 +14,7 @@
 #include <optional>
 #include <ostream>
 
-#include "engine/simulator/scenario.hpp"
+#include "simulator/scenario.hpp"
 #include "platform/simulated/simulated_event_tap.hpp"
 #include "support/observable.hpp"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app_ports.hpp"
-#include "engine/simulator/scenario.hpp"
+#include "simulator/scenario.hpp"
 #include "platform/simulated/simulated_accessibility.hpp"
 #include "platform/simulated/simulated_event_tap.hpp"
 #include "platform/simulated/simulated_input_access.hpp"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/simulator/scenario.hpp"
-#include "engine/simulator/scenario_world.hpp"
+#include "simulator/scenario.hpp"
+#include "simulator/scenario_world.hpp"
 
 namespace velora {
 namespace {

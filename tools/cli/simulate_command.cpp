@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/command.hpp"
-#include "engine/simulator/scenario.hpp"
-#include "engine/simulator/scenario_world.hpp"
+#include "simulator/scenario.hpp"
+#include "simulator/scenario_world.hpp"
 
 namespace velora::cli {
 namespace {

@@ -24,10 +24,6 @@
 #include "automation/action_context.hpp"
 #include "engine/ax_perms.hpp"
 #include "engine/lr_engine.hpp"
-#include "engine/simulator/gated_main_queue.hpp"
-#include "engine/simulator/recording_alerts.hpp"
-#include "engine/simulator/scenario.hpp"
-#include "engine/simulator/transcript.hpp"
 #include "lightroom/lr_controller.hpp"
 #include "platform/simulated/accessibility_model.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
@@ -37,6 +33,10 @@
 #include "platform/simulated/simulated_input_access.hpp"
 #include "platform/simulated/simulated_log.hpp"
 #include "platform/simulated/simulated_workspace.hpp"
+#include "simulator/gated_main_queue.hpp"
+#include "simulator/recording_alerts.hpp"
+#include "simulator/scenario.hpp"
+#include "simulator/transcript.hpp"
 #include "storage/configuration_store.hpp"
 
 namespace velora {

@@ -13,11 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/lr_engine_error.hpp"
-#include "engine/simulator/recording_alerts.hpp"
 #include "platform/event_tap.hpp"
 #include "platform/simulated/simulated_accessibility.hpp"
 #include "platform/simulated/simulated_event_tap.hpp"
 #include "platform/simulated/simulated_workspace.hpp"
+#include "simulator/recording_alerts.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "engine/simulator/transcript.hpp"
+#include "simulator/transcript.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/simulator/scenario.hpp"
+#include "simulator/scenario.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/simulator/stored_record.hpp"
+#include "simulator/stored_record.hpp"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "engine/simulator/scenario_json.hpp"
+#include "simulator/scenario_json.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "engine/simulator/scenario_world.hpp"
+#include "simulator/scenario_world.hpp"
 
 #include <fstream>
 
-#include "engine/simulator/stored_record.hpp"
-#include "engine/simulator/transcript.hpp"
 #include "mapping/mapping_transfer.hpp"
+#include "simulator/stored_record.hpp"
+#include "simulator/transcript.hpp"
 #include "support/manual_main_queue.hpp"
 
 namespace velora {
