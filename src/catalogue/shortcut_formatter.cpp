@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "catalogue/unicode_text.hpp"
+#include "platform/keypad_keys.hpp"
 
 namespace velora {
 namespace {
@@ -19,7 +20,7 @@ struct FixedKeyName final {
     std::string_view name;
 };
 
-constexpr std::array<FixedKeyName, 53> fixedKeyNames{{
+constexpr std::array<FixedKeyName, 37> fixedKeyNames{{
     {36, "↩"},
     {48, "⇥"},
     {49, "Space"},
@@ -37,22 +38,6 @@ constexpr std::array<FixedKeyName, 53> fixedKeyNames{{
     {124, "→"},
     {125, "↓"},
     {126, "↑"},
-    {65, "."},
-    {67, "*"},
-    {69, "+"},
-    {75, "/"},
-    {78, "-"},
-    {81, "="},
-    {82, "0"},
-    {83, "1"},
-    {84, "2"},
-    {85, "3"},
-    {86, "4"},
-    {87, "5"},
-    {88, "6"},
-    {89, "7"},
-    {91, "8"},
-    {92, "9"},
     {122, "F1"},
     {120, "F2"},
     {99, "F3"},
@@ -105,11 +90,12 @@ std::string layoutKeyName(std::int64_t keyCode, const KeyboardLayout& layout) {
     return encodeUtf8(upperCased(*codePoints));
 }
 
-}  // namespace
-
+// The 18 key codes of the numeric keypad (digits, operators, Clear and Enter).
 bool isKeypadKeyCode(std::int64_t keyCode) {
     return std::find(keypadKeyCodes.begin(), keypadKeyCodes.end(), keyCode) != keypadKeyCodes.end();
 }
+
+}  // namespace
 
 std::string modifierSymbols(std::uint64_t modifierFlags) {
     std::string symbols;
@@ -122,6 +108,9 @@ std::string modifierSymbols(std::uint64_t modifierFlags) {
 std::string keyName(std::int64_t keyCode, const KeyboardLayout& layout) {
     for (const auto& [code, name] : fixedKeyNames) {
         if (code == keyCode) return std::string(name);
+    }
+    if (auto character = keypadCharacter(keyCode); !character.empty()) {
+        return std::string(character);
     }
     return layoutKeyName(keyCode, layout);
 }

@@ -15,9 +15,6 @@
 
 namespace velora {
 
-// The 18 key codes of the numeric keypad (digits, operators, Clear and Enter).
-[[nodiscard]] bool isKeypadKeyCode(std::int64_t keyCode);
-
 // ⌃ Control, ⌥ Option, ⇧ Shift, ⌘ Command, in that order whatever else is set; other bits
 // are ignored.
 [[nodiscard]] std::string modifierSymbols(std::uint64_t modifierFlags);

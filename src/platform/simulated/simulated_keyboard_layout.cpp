@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/keypad_keys.hpp"
+
 namespace velora {
 
 namespace {
@@ -75,23 +77,6 @@ const std::pair<std::uint16_t, const char*> usAnsi[] = {
     {124, "\x1d"},
     {125, "\x1f"},
     {126, "\x1e"},
-    // Numeric keypad.
-    {65, "."},
-    {67, "*"},
-    {69, "+"},
-    {75, "/"},
-    {78, "-"},
-    {81, "="},
-    {82, "0"},
-    {83, "1"},
-    {84, "2"},
-    {85, "3"},
-    {86, "4"},
-    {87, "5"},
-    {88, "6"},
-    {89, "7"},
-    {91, "8"},
-    {92, "9"},
     // Function keys F1-F20 type the function-key character.
     {122, "\x10"},
     {120, "\x10"},
@@ -119,6 +104,9 @@ const std::pair<std::uint16_t, const char*> usAnsi[] = {
 
 SimulatedKeyboardLayout::SimulatedKeyboardLayout() {
     for (const auto& [keyCode, text] : usAnsi) table_.emplace(keyCode, text);
+    for (const auto& [keyCode, character] : keypadCharacterKeys()) {
+        table_.emplace(keyCode, std::string(character));
+    }
 }
 
 std::string SimulatedKeyboardLayout::textOfKey(std::uint16_t keyCode) const {
