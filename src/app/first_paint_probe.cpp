@@ -1,4 +1,4 @@
-#include "app/startup_probe.hpp"
+#include "app/first_paint_probe.hpp"
 
 #include <QEvent>
 #include <QFile>

@@ -3,10 +3,33 @@
 #include <string>
 
 #include "catalogue/all_actionable_kinds.hpp"
+#include "catalogue/menu_location.hpp"
+#include "catalogue/panel_location.hpp"
 #include "catalogue/slider_lists.hpp"
 
 namespace velora {
 namespace {
+
+// {"position": "right", "isInsideScrollPanel": true, "name": "..."}
+OrderedJson locationJson(const LRPanelLocation& location) {
+    OrderedJson json = OrderedJson::object();
+    json["position"] = std::string(rawValue(location.position));
+    json["isInsideScrollPanel"] = location.isInsideScrollPanel;
+    json["name"] = std::string(location.name);
+    return json;
+}
+
+// {"menuPath": [...], "name": "...", "searchStrategy": "first", "matchStrategy": "exact"}
+OrderedJson locationJson(const LRMenuLocation& location) {
+    OrderedJson path = OrderedJson::array();
+    for (const auto title : menuPath(location.item)) path.push_back(std::string(title));
+    OrderedJson json = OrderedJson::object();
+    json["menuPath"] = std::move(path);
+    json["name"] = std::string(location.name);
+    json["searchStrategy"] = std::string(rawValue(location.searchStrategy));
+    json["matchStrategy"] = std::string(rawValue(location.matchStrategy));
+    return json;
+}
 
 template <class Kind>
 OrderedJson caseHeader(Kind kind) {
@@ -100,25 +123,6 @@ OrderedJson sliderListJson(const std::array<LRSlider, count>& sliders) {
 }
 
 }  // namespace
-
-OrderedJson locationJson(const LRPanelLocation& location) {
-    OrderedJson json = OrderedJson::object();
-    json["position"] = std::string(rawValue(location.position));
-    json["isInsideScrollPanel"] = location.isInsideScrollPanel;
-    json["name"] = std::string(location.name);
-    return json;
-}
-
-OrderedJson locationJson(const LRMenuLocation& location) {
-    OrderedJson path = OrderedJson::array();
-    for (const auto title : menuPath(location.item)) path.push_back(std::string(title));
-    OrderedJson json = OrderedJson::object();
-    json["menuPath"] = std::move(path);
-    json["name"] = std::string(location.name);
-    json["searchStrategy"] = std::string(rawValue(location.searchStrategy));
-    json["matchStrategy"] = std::string(rawValue(location.matchStrategy));
-    return json;
-}
 
 OrderedJson catalogueJson() {
     OrderedJson kinds = OrderedJson::array();

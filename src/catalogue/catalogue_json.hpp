@@ -7,9 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/menu_location.hpp"
-#include "catalogue/panel_location.hpp"
-
 namespace velora {
 
 // Members keep the order they were added in, so the document reads rawValue, title, ...
@@ -17,10 +14,5 @@ using OrderedJson = nlohmann::ordered_json;
 
 // {"kinds": [...every kind of allActionableKinds...], "sliderLists": {...}}
 [[nodiscard]] OrderedJson catalogueJson();
-
-// {"position": "right", "isInsideScrollPanel": true, "name": "..."}
-[[nodiscard]] OrderedJson locationJson(const LRPanelLocation& location);
-// {"menuPath": [...], "name": "...", "searchStrategy": "first", "matchStrategy": "exact"}
-[[nodiscard]] OrderedJson locationJson(const LRMenuLocation& location);
 
 }  // namespace velora
