@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_json.hpp"
+#include "catalogue/json_codec.hpp"
 
 namespace velora {
 namespace {
