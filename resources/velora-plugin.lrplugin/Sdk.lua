@@ -144,10 +144,13 @@ function Sdk.startTask(name, fn)
 	return true
 end
 
--- pcall that lets fn yield (Lua 5.1's own pcall cannot be yielded across).
+-- pcall that lets fn yield (Lua 5.1's own pcall cannot be yielded across). Never raises itself:
+-- without LrTasks.pcall it falls back to Lua's pcall.
 function Sdk.pcall(fn, ...)
-	local yieldSafe = functionOf(namespace("LrTasks"), "pcall") or pcall
-	return yieldSafe(fn, ...)
+	local found, yieldSafe = pcall(function()
+		return functionOf(namespace("LrTasks"), "pcall")
+	end)
+	return ((found and yieldSafe) or pcall)(fn, ...)
 end
 
 -- Lets Lightroom work for about this many seconds before the task goes on.
@@ -276,9 +279,10 @@ function Sdk.removePreferences()
 	return call("getRemovePanelPreferences")
 end
 
--- Changes the named Remove panel preferences, leaving the others as they are.
+-- Changes the named Remove panel preferences, leaving the others as they are. False when
+-- Lightroom answers that it did not take them.
 function Sdk.setRemovePreferences(changes)
-	return call("setRemovePanelPreferences", changes)
+	return call("setRemovePanelPreferences", changes) ~= false
 end
 
 function Sdk.nextVariation()
@@ -289,12 +293,18 @@ function Sdk.previousVariation()
 	return call("gotoPreviousVariation")
 end
 
--- Turns AI Denoise on for the current photo, with the newer call where it exists.
+--[[
+Turns AI Denoise on for the current photo. setEnhance sets it on, so a photo that has it keeps
+it. Lightroom versions with only toggleEnhance flip it, and offer no call that reads whether
+it is on: there a photo that already has Denoise loses it. Returns "set" or "toggled".
+]]
 function Sdk.enableDenoise()
 	if lookup("setEnhance") then
-		return call("setEnhance", "denoise", true)
+		call("setEnhance", "denoise", true)
+		return "set"
 	end
-	return call("toggleEnhance", "denoise")
+	call("toggleEnhance", "denoise")
+	return "toggled"
 end
 
 return Sdk

@@ -6,7 +6,7 @@ Tools.lua: the commands of Velora's plug-in command catalogue that are not slide
   remove?remove | heal | clone               open the Remove tool in that mode
   remove?detectObjects | useAI               toggle that Remove option
   remove?aiNextVariation | aiPreviousVariation  browse generative variations
-  edit?aiDenoise                             apply AI Denoise
+  edit?aiDenoise                             turn AI Denoise on (see Sdk.enableDenoise)
 ]]
 
 local Sdk = require("Sdk")
@@ -162,6 +162,22 @@ local spotTypes = { remove = "heal_patchmatch", heal = "heal", clone = "clone" }
 -- The Remove panel options that toggle.
 local options = { detectObjects = "detectObjects", useAI = "useGenerativeAI" }
 
+local function describeChanges(changes)
+	local parts = {}
+	for key, value in pairs(changes) do
+		parts[#parts + 1] = key .. " = " .. tostring(value)
+	end
+	table.sort(parts)
+	return table.concat(parts, ", ")
+end
+
+-- A Remove panel change Lightroom refuses leaves the panel as it was; the log says so.
+local function setRemovePreferences(label, changes)
+	if not Sdk.setRemovePreferences(changes) then
+		Sdk.warn(label .. ": Lightroom did not take " .. describeChanges(changes))
+	end
+end
+
 local function openRemoveTool(name)
 	if not inDevelop("remove " .. name, true) then
 		return
@@ -175,7 +191,7 @@ local function openRemoveTool(name)
 		return
 	end
 	if Sdk.missing({ "setRemovePanelPreferences" }) == nil then
-		Sdk.setRemovePreferences({ newSpotType = spotType })
+		setRemovePreferences("remove " .. name, { newSpotType = spotType })
 	end
 end
 
@@ -190,7 +206,7 @@ local function toggleOption(name)
 		Sdk.log(label .. ": Lightroom reports no " .. key .. " (is the Remove tool open?)")
 		return
 	end
-	Sdk.setRemovePreferences({ [key] = not preferences[key] })
+	setRemovePreferences(label, { [key] = not preferences[key] })
 end
 
 local function browseVariation(name)
@@ -229,8 +245,8 @@ function Tools.edit(command)
 	if Sdk.missing({ "setEnhance" }) and lacks("edit aiDenoise", { "toggleEnhance" }) then
 		return
 	end
-	if inDevelop("edit aiDenoise", true) then
-		Sdk.enableDenoise()
+	if inDevelop("edit aiDenoise", true) and Sdk.enableDenoise() == "toggled" then
+		Sdk.log("edit aiDenoise: toggled, as this Lightroom cannot only turn it on")
 	end
 end
 

@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
     // launch with a Lightroom running offers to restart it, as on a Mac.
     const std::filesystem::path home = simulatedHome();
 
+    // Made before the desktop, so that it outlives the event tap's threads: they hand every
+    // event to it.
+    QtMainQueue queue;
     QtAlerts alerts;
     SimulatedAppDesktop desktop(makeUserDefaults(options), alerts,
                                 LRPluginLocations{defaultModulesFolder(home), resourceFolder()});
@@ -125,11 +128,10 @@ int main(int argc, char** argv) {
         desktop.userDefaults().set(std::string(StorageKey::settingsTabSelection),
                                    PropertyValue(std::int64_t{*options.tab}));
 
-    QtMainQueue queue;
     QtFilePanels panels;
-    AppDelegate delegate(desktop.ports(), queue, panels);
+    auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
 
-    QObject::connect(&delegate, &AppDelegate::mainWindowShown, [&](MainWindow* window) {
+    QObject::connect(delegate.get(), &AppDelegate::mainWindowShown, [&](MainWindow* window) {
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
             if (options.measureStartup) {
                 const auto memory = currentMemoryUse();
@@ -142,25 +144,30 @@ int main(int argc, char** argv) {
         });
         if (scenario && options.play) {
             auto* player =
-                new ScenarioPlayer(*scenario, desktop.eventTap, delegate.engine()->isEnabled(),
+                new ScenarioPlayer(*scenario, desktop.eventTap, delegate->engine()->isEnabled(),
                                    std::cout, std::chrono::milliseconds(1000));
-            player->setParent(&delegate);
+            player->setParent(delegate.get());
             player->start();
         }
     });
 
-    delegate.willFinishLaunching(application);
-    delegate.didFinishLaunching();
+    delegate->willFinishLaunching(application);
+    delegate->didFinishLaunching();
     if (scenario && scenario->configuration.mappingFile) {
         if (auto imported =
-                delegate.engine()->mapping().importMappings(*scenario->configuration.mappingFile);
+                delegate->engine()->mapping().importMappings(*scenario->configuration.mappingFile);
             !imported) {
             std::cerr << "velora: " << imported.error().description << "\n";
         }
     }
-    delegate.openURLs(options.urls);
+    delegate->openURLs(options.urls);
     const int status = QApplication::exec();
     // Work the core posted refers to it: let it run before the core goes.
+    QCoreApplication::processEvents();
+    // The engine disables its tap and cancels its thread as it goes. An event the tap was
+    // handing over just then waits in the main queue: run, it finds no engine and passes, and
+    // the tap's thread is free to be joined with the desktop.
+    delegate.reset();
     QCoreApplication::processEvents();
     return status;
 }

@@ -35,6 +35,7 @@ std::string LRActionError::text() const {
             },
             [](AXControlError error) { return std::string(velora::text(error)); },
             [](const AXFailure& failure) { return failure.text(); },
+            [](const NonFiniteValue& value) { return "nonFiniteValue(" + value.slider + ")"; },
         },
         value_);
 }

@@ -118,10 +118,19 @@ class LRActionError final {
         unknownFocus,  // the focused element is neither a window nor a scroll area
         unfocused,     // the focused element cannot be read or is absent
     };
-    using Value = std::variant<MissingAttribute, Focus, AXControlError, AXFailure>;
+    // The slider's new value came out infinite or NaN (a step so large that it overflows, or
+    // a slider that reports NaN); such a value is never written.
+    struct NonFiniteValue final {
+        std::string slider;
+        bool operator==(const NonFiniteValue&) const = default;
+    };
+    using Value = std::variant<MissingAttribute, Focus, AXControlError, AXFailure, NonFiniteValue>;
 
     [[nodiscard]] static LRActionError missingAttribute(std::string_view attribute) {
         return LRActionError(MissingAttribute{std::string(attribute)});
+    }
+    [[nodiscard]] static LRActionError nonFiniteValue(std::string_view slider) {
+        return LRActionError(NonFiniteValue{std::string(slider)});
     }
     [[nodiscard]] static LRActionError unknownFocus() { return LRActionError(Focus::unknownFocus); }
     [[nodiscard]] static LRActionError unfocused() { return LRActionError(Focus::unfocused); }
@@ -137,8 +146,8 @@ class LRActionError final {
     [[nodiscard]] bool isFocusError() const { return std::holds_alternative<Focus>(value_); }
 
     // "missingAttribute(AXMinValue)", "unknownFocus", "unfocused", a lookup error's name
-    // ("notFound", "missingPanel", ...) or the failure's text ("Accessibility failure -25204
-    // (kAXErrorCannotComplete)").
+    // ("notFound", "missingPanel", ...), the failure's text ("Accessibility failure -25204
+    // (kAXErrorCannotComplete)") or "nonFiniteValue(exposure)".
     [[nodiscard]] std::string text() const;
 
     bool operator==(const LRActionError&) const = default;

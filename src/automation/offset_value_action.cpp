@@ -95,12 +95,15 @@ LRActionResult changeThroughAccessibility(const OffsetValueAction& action, Actio
     const double step = effectiveStep(action, found->location, incrementalTemperatureStep(context));
     const double factor = action.change ? rawValue(*action.change) : 1.0;
     const double delta = sliderDelta(step * factor, roundingQuantum(action.actionable));
+    // Worked out before the constrain-crop press, so that a value that cannot be written
+    // leaves Lightroom entirely as it was.
+    const auto value = movedValue(*current, delta, action.direction, *minimum, *maximum);
+    if (!value) return fail(LRActionError::nonFiniteValue(rawValue(action.actionable)));
 
     if (isIn(transformSliders, action.actionable)) {
         if (auto guarded = constrainCrop(context, application); !guarded) return guarded;
     }
-    const double value = movedValue(*current, delta, action.direction, *minimum, *maximum);
-    const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(value));
+    const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(*value));
     if (!written) return fail(LRActionError(written.error()));
     return {};
 }

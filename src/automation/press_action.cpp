@@ -8,6 +8,7 @@
 #include "automation/lr_action.hpp"
 #include "automation/menu_lookup.hpp"
 #include "automation/panel_lookup.hpp"
+#include "support/version_order.hpp"
 
 namespace velora {
 
@@ -21,10 +22,9 @@ bool isAIDenoise(const PressActionable& actionable) {
     return item != nullptr && *item == LRMenuItem::aiDenoise;
 }
 
-// Versions compare as plain text, character by character: 14.10 counts as less than 14.3,
-// and 9.0 as greater.
+// An unknown version keeps the menu command, which every version has.
 bool pluginRunsDenoise(const std::optional<std::string>& version) {
-    return version && !(*version < pluginDenoiseVersion);
+    return version && compareVersions(*version, pluginDenoiseVersion) >= 0;
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ double sliderDelta(double raw, double quantum) {
     return delta <= quantum ? quantum : delta;
 }
 
-double movedValue(double current, double delta, OffsetValueAction::Direction direction,
-                  double minimum, double maximum) {
+std::optional<double> movedValue(double current, double delta,
+                                 OffsetValueAction::Direction direction, double minimum,
+                                 double maximum) {
+    if (!std::isfinite(delta)) return std::nullopt;
     const double moved =
         direction == OffsetValueAction::Direction::forward ? current + delta : current - delta;
-    return std::max(std::min(moved, maximum), minimum);
+    const double value = std::max(std::min(moved, maximum), minimum);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 double effectiveStep(const OffsetValueAction& action, const LRPanelLocation& foundAt,

@@ -4,6 +4,7 @@
 //
 // The arithmetic of one slider change through the Accessibility route.
 
+#include <optional>
 #include <vector>
 
 #include "automation/lr_action.hpp"
@@ -26,9 +27,12 @@ inline constexpr double temperatureDivisor = 50;
 [[nodiscard]] double sliderDelta(double raw, double quantum);
 
 // The new value: current moved by delta in the direction, then held within [minimum, maximum].
-[[nodiscard]] double movedValue(double current, double delta,
-                                OffsetValueAction::Direction direction, double minimum,
-                                double maximum);
+// None when the move is not a finite number or the value would not be one: a step so large
+// that step x factor overflows makes the delta NaN, which would pass the clamp and stick in
+// the slider, and an infinite delta would slam it to a limit.
+[[nodiscard]] std::optional<double> movedValue(double current, double delta,
+                                               OffsetValueAction::Direction direction,
+                                               double minimum, double maximum);
 
 // The step of one change. Temperature found at Lightroom's incremental temperature slider
 // moves by that slider's own step (`incrementalStep`); elsewhere by the action's step over

@@ -21,24 +21,35 @@ LREngine::LREngine(const LREngineEnvironment& environment)
     setupTap();
 }
 
+LREngine::~LREngine() {
+    self_.reset();
+    auto& eventTap = environment_.actionContext.eventTap;
+    if (tap_) eventTap.disable(*tap_);
+    if (thread_) eventTap.cancelThread(*thread_);
+}
+
 void LREngine::setupTap() {
     auto& eventTap = environment_.actionContext.eventTap;
     auto tap = eventTap.createTap(
-        TapRequest{}, [this](const TapEvent& event) { return tapCallback(this, event); });
+        TapRequest{}, [link = TapLink{&environment_.mainQueue, self_}](const TapEvent& event) {
+            return tapCallback(&link, event);
+        });
     if (!tap) {
         environment_.engineErrors.send(LREngineError::setupFailed);
         return;
     }
     if (thread_) eventTap.cancelThread(*thread_);
+    tap_ = *tap;
     thread_ = eventTap.startThread(*tap);
     eventTap.enable(*tap);
 }
 
-TapVerdict LREngine::tapCallback(LREngine* engine, const TapEvent& event) {
-    if (engine == nullptr) std::abort();
+TapVerdict LREngine::tapCallback(const TapLink* link, const TapEvent& event) {
+    if (link == nullptr || link->mainQueue == nullptr) std::abort();
     auto verdict = TapVerdict::pass;
-    engine->environment_.mainQueue.runSync(
-        [engine, &event, &verdict] { verdict = engine->handleEvent(event); });
+    link->mainQueue->runSync([link, &event, &verdict] {
+        if (const auto engine = link->engine.lock()) verdict = (*engine)->handleEvent(event);
+    });
     return verdict;
 }
 

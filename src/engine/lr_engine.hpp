@@ -1,11 +1,12 @@
 #pragma once
 
 // Thread-safety: main thread, except the tap callback, which runs on the tap's thread and
-// only hands the event to the main queue and waits for the verdict. isEnabled, the thread
-// handle and the mapping are touched on the main thread only, so no lock is needed; a busy
-// main thread therefore delays the keyboard input of the whole session. The engine lives as
-// long as the process; its taps' callbacks refer to it, so one made for a test must outlive
-// every event its taps can still hear.
+// only hands the event to the main queue and waits for the verdict. isEnabled, the tap and
+// thread handles and the mapping are touched on the main thread only, so no lock is needed;
+// a busy main thread therefore delays the keyboard input of the whole session. Destroy the
+// engine on the main thread: it disables its tap and cancels its thread, and an event a
+// callback was already handing over finds no engine there and passes untouched. The main
+// queue must outlive the taps' threads.
 //
 // The event tap engine: one active tap for the key events of the login session, run on a
 // thread of its own, and the decision for every key event. An event is swallowed when it is
@@ -15,6 +16,7 @@
 #include <bitset>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -57,6 +59,8 @@ class LREngine final {
     explicit LREngine(const LREngineEnvironment& environment);
     LREngine(const LREngine&) = delete;
     LREngine& operator=(const LREngine&) = delete;
+    // Disables the current tap and cancels its thread.
+    ~LREngine();
 
     // Whether bound shortcuts are dispatched. Not stored: every launch starts enabled.
     [[nodiscard]] Observable<bool>& isEnabled() { return isEnabled_; }
@@ -74,12 +78,21 @@ class LREngine final {
         return finder_.lightroomApplication(processIdentifier);
     }
 
-    // The thread that runs the current tap's run loop.
+    // The current tap, and the thread that runs its run loop.
+    [[nodiscard]] const std::optional<EventTapHandle>& tap() const { return tap_; }
     [[nodiscard]] const std::optional<TapThreadHandle>& thread() const { return thread_; }
 
-    // The tap callback: hands the event to the main queue and waits for the verdict. The
-    // engine must be given; a null engine is a programming error and stops the program.
-    [[nodiscard]] static TapVerdict tapCallback(LREngine* engine, const TapEvent& event);
+    // What a tap's callback holds of its engine (the tap's user information): the main queue
+    // and a reference that the engine's destruction clears. Read on the main thread only.
+    struct TapLink final {
+        MainQueue* mainQueue = nullptr;
+        std::weak_ptr<LREngine*> engine;
+    };
+
+    // The tap callback: hands the event to the main queue and waits for the verdict; an
+    // event that arrives there after the engine is gone passes. The link must be given; a
+    // null link is a programming error and stops the program.
+    [[nodiscard]] static TapVerdict tapCallback(const TapLink* link, const TapEvent& event);
 
   private:
     [[nodiscard]] TapVerdict handleKeyEvent(bool keyDown, const TapKeyData& key,
@@ -89,9 +102,12 @@ class LREngine final {
     [[nodiscard]] TapVerdict swallowWithReport(std::string_view failure);
 
     LREngineEnvironment environment_;
+    // Cleared first of all when the engine goes; the taps' links refer to it weakly.
+    std::shared_ptr<LREngine*> self_ = std::make_shared<LREngine*>(this);
     Observable<bool> isEnabled_{true};
     Mapping mapping_;
     LRApplicationFinder finder_;
+    std::optional<EventTapHandle> tap_;
     std::optional<TapThreadHandle> thread_;
     // Keys whose latest key down was bound but went on to Lightroom for its focus.
     std::bitset<0x10000> keyDownsLetThrough_;

@@ -103,8 +103,8 @@ class LRController final {
     // --- Plug-in installer
 
     // Copies the carried plug-in into the modules folder when it is missing there or the
-    // installed copy's version orders before the carried one's as plain text, and offers to
-    // restart Lightroom when it copied while Lightroom runs. Reports failures itself.
+    // installed copy's version is older than the carried one's (compareVersions), and offers
+    // to restart Lightroom when it copied while Lightroom runs. Reports failures itself.
     void installPlugin();
 
     // Asks every running Lightroom Classic process to quit and reopens each from its own

@@ -6,6 +6,7 @@
 
 #include "lightroom/lr_controller.hpp"
 #include "lightroom/plugin_version.hpp"
+#include "support/version_order.hpp"
 
 namespace velora {
 
@@ -87,8 +88,8 @@ Result<bool, PluginVersionError> LRController::copyPluginIfOutdated() {
         if (!installedVersion) return fail(installedVersion.error());
         const auto carriedVersion = pluginVersion(*carried);
         if (!carriedVersion) return fail(carriedVersion.error());
-        // Plain text order, character by character: 1.9 does not order before 1.10.
-        if (!(*installedVersion < *carriedVersion)) return false;
+        // Numbers compare as numbers, so an installed 1.9 gives way to a carried 1.10.
+        if (compareVersions(*installedVersion, *carriedVersion) >= 0) return false;
         if (auto removed = removeInstalledCopy(installed); !removed) return fail(removed.error());
     }
     if (auto done = copyCarriedPlugin(*carried, installed); !done) return fail(done.error());

@@ -85,6 +85,10 @@ class EventTap {
     // CGEventTapEnable(tap, true).
     virtual void enable(const EventTapHandle& tap) = 0;
 
+    // CGEventTapEnable(tap, false): the tap hears no further event. A callback already
+    // running finishes.
+    virtual void disable(const EventTapHandle& tap) = 0;
+
     // CGEventSourceCreate(kCGEventSourceStateCombinedSessionState), one
     // CGEventCreateKeyboardEvent per entry with CGEventSetFlags, then CGEventPost at
     // kCGHIDEventTap in order. All events are made before any is posted: false, with nothing

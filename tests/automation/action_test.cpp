@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "automation/lr_action.hpp"
 #include "catalogue/slider_lists.hpp"
 #include "lightroom_world.hpp"
@@ -195,6 +198,63 @@ TEST_F(ActionTest, ASliderWithoutValueOrLimitsIsNotChanged) {
     EXPECT_FALSE(w.run(OffsetValueAction{LRSlider::exposure, 0.1, forward, {}}));
 }
 
+// A step of 1e308 times 10 overflows; Lightroom must never be sent the NaN that follows, and a
+// slider that already reports NaN is left for the user to reset.
+TEST_F(ActionTest, AValueThatIsNotFiniteChangesNothing) {
+    struct Case {
+        std::string name;
+        OffsetValueAction action;
+        std::string element;
+        double start;
+        std::string expected;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases{
+        {"overflowing step, larger change",
+         {LRSlider::contrast, 1e308, forward, LargerChange::x10_0},
+         "slider.contrast",
+         0,
+         "nonFiniteValue(contrast)"},
+        {"overflowing step, backward",
+         {LRSlider::exposure, 1e308, backward, LargerChange::x2_0},
+         "slider.exposure",
+         0,
+         "nonFiniteValue(exposure)"},
+        {"a transform slider: constrain crop is not pressed either",
+         {LRSlider::perspectiveVertical, 1e308, forward, LargerChange::x10_0},
+         "slider.perspectiveVertical",
+         0,
+         "nonFiniteValue(perspectiveVertical)"},
+        {"slider reports NaN",
+         {LRSlider::contrast, 5, forward, {}},
+         "slider.contrast",
+         nan,
+         "nonFiniteValue(contrast)"},
+        {"an infinite step",
+         {LRSlider::contrast, std::numeric_limits<double>::infinity(), forward, {}},
+         "slider.contrast",
+         0,
+         "nonFiniteValue(contrast)"},
+        {"the largest finite step still moves to the limit",
+         {LRSlider::contrast, 1e307, forward, LargerChange::x10_0},
+         "slider.contrast",
+         0,
+         "ok"},
+    };
+    for (const auto& c : cases) {
+        LightroomWorld w;
+        w.setValue(c.element, c.start);
+        w.ax.clearChanges();
+        EXPECT_EQ(outcomeText(w.run(c.action)), c.expected) << c.name;
+        if (c.expected == "ok") {
+            EXPECT_EQ(w.value(c.element), 100) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(w.ax.changes().empty()) << c.name;
+        EXPECT_EQ(w.attribute("checkbox.constrainCrop", "AXValue"), AXValue(false)) << c.name;
+    }
+}
+
 TEST_F(ActionTest, TheLibraryRouteSendsDevelopSettingAndTouchesNoPanel) {
     world.changeSettings([](Settings& s) { s.enableBasicDevelopAdjustmentsInLibrary = true; });
     world.showLibraryModule();
@@ -355,10 +415,12 @@ TEST_F(ActionTest, PressActionPressesTheFoundControl) {
     EXPECT_EQ(outcomeText(world.run(PressAction{LRMenuItem::copyDevelopSettings})), "notFound");
 }
 
-TEST(AIDenoise, NewerVersionsGoThroughThePluginByTextOrder) {
+// Versions compare component by component as numbers: 14.10 is newer than 14.3, 9.0 older.
+TEST(AIDenoise, VersionsFrom14Point3GoThroughThePlugin) {
     const std::vector<std::pair<std::optional<std::string>, bool>> cases{
-        {"14.3", true},  {"15.0", true},   {"9.0", true},         {"14.3.1", true},
-        {"14.2", false}, {"14.10", false}, {std::nullopt, false}, {"", false},
+        {"14.3", true},    {"15.0", true},        {"14.10", true}, {"14.3.1", true},
+        {"14.3.0", true},  {"14.2", false},       {"9.0", false},  {"14", false},
+        {"14.2.9", false}, {std::nullopt, false}, {"", false},
     };
     for (const auto& [version, throughPlugin] : cases) {
         LightroomWorld world(version);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "automation/panel_lookup.hpp"
 
 namespace velora {
@@ -50,6 +53,19 @@ TEST(SliderStep, MovedValueIsClamped) {
     EXPECT_EQ(movedValue(98, 5, Direction::forward, -100, 100), 100);
     // A value outside the limits is brought back in either direction.
     EXPECT_EQ(movedValue(150, 5, Direction::backward, -100, 100), 100);
+}
+
+TEST(SliderStep, AMoveOrValueThatIsNotFiniteGivesNone) {
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(movedValue(0, sliderDelta(1e308 * 10, 1), Direction::forward, -100, 100),
+              std::nullopt);
+    EXPECT_EQ(movedValue(0, infinity, Direction::forward, -100, 100), std::nullopt);
+    EXPECT_EQ(movedValue(0, infinity, Direction::backward, -100, 100), std::nullopt);
+    EXPECT_EQ(movedValue(nan, 5, Direction::forward, -100, 100), std::nullopt);
+    // Limits that are not finite are no limits; a finite result is still written.
+    EXPECT_EQ(movedValue(0, 5, Direction::forward, -infinity, infinity), 5);
+    EXPECT_EQ(movedValue(1e308, 1e308, Direction::forward, -100, 100), 100);
 }
 
 TEST(SliderStep, TemperatureStepDependsOnWhereTheSliderWasFound) {

@@ -164,6 +164,37 @@ TEST(LREngineHandOff, TimeoutNoticeOnTheTapThreadInstallsTheNewTapFromTheMainThr
     EXPECT_FALSE(world.engine->isEnabled().value());
 }
 
+TEST(LREngineTeardown, DestructionDisablesTheTapAndCancelsItsThread) {
+    EngineWorld world;
+    world.makeEngine();
+    const auto tap = *world.engine->tap();
+    const auto thread = *world.engine->thread();
+    world.engine.reset();
+    EXPECT_FALSE(world.eventTap.isEnabled(tap));
+    EXPECT_EQ(world.eventTap.cancelRequests(), std::vector{thread});
+    // Nothing listens any more: a key reaches its application at once, untouched.
+    auto verdict = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
+    ASSERT_EQ(verdict.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+}
+
+// The engine goes while its tap's callback waits for the main thread with an event: the main
+// thread then meets no engine, and the event passes (AddressSanitizer watches the rest).
+TEST(LREngineTeardown, AnEventOnItsWayToTheMainThreadPassesOnceTheEngineIsGone) {
+    EngineWorld world;
+    world.makeEngine();
+    auto verdict = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (world.queue.pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(world.queue.pending(), 1u) << "the callback did not reach the main queue";
+    world.engine.reset();
+    world.queue.drain();
+    ASSERT_EQ(verdict.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+}
+
 TEST(LREngineDeathTest, TheCallbackNeedsItsEngine) {
     EXPECT_DEATH((void)LREngine::tapCallback(nullptr, TapEvent{}), "");
 }

@@ -106,20 +106,31 @@ TEST_F(InstallerTest, FreshInstallWhileLightroomRunsOffersTheRestart) {
     EXPECT_EQ(workspace_.terminateRequests(), std::vector<std::int32_t>{pid});
 }
 
+// Versions compare component by component as numbers: 1.9 is older than 1.10.
 TEST_F(InstallerTest, ReplacesAnOlderCopy) {
-    installOld(version(1, 0, 9));
-    controller().installPlugin();
-    EXPECT_EQ(readFile(installed_ / "Info.lua"), readFile(carried_ / "Info.lua"));
-    EXPECT_FALSE(fs::exists(installed_ / "Old.lua"));
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {version(1, 0, 9), version(1, 1, 0)},
+        {version(1, 9), version(1, 10)},
+        {version(1, 0, 9), version(1, 0, 10)},
+        {version(1, 1), version(1, 1, 1)},
+    };
+    for (const auto& [installed, carried] : cases) {
+        fs::remove_all(installed_);
+        installOld(installed);
+        writeFile(carried_ / "Info.lua", infoLua(carried));
+        controller().installPlugin();
+        EXPECT_EQ(readFile(installed_ / "Info.lua"), infoLua(carried)) << installed;
+        EXPECT_FALSE(fs::exists(installed_ / "Old.lua")) << installed << " vs " << carried;
+    }
     EXPECT_TRUE(alerts_.shown().empty());
 }
 
-// Versions compare as plain text, so 1.9 does not order before 1.10.
-TEST_F(InstallerTest, LeavesAnEqualNewerOrTextuallyLaterCopyAlone) {
+// 1.10 is newer than 1.9 and 1.1 the same as 1.1.0, though neither holds as plain text.
+TEST_F(InstallerTest, LeavesAnEqualOrNewerCopyAlone) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {version(1, 1, 0), version(1, 1, 0)},
-        {version(1, 2), version(1, 1, 0)},
-        {version(1, 9), version(1, 10)},
+        {version(1, 1, 0), version(1, 1, 0)}, {version(1, 2), version(1, 1, 0)},
+        {version(1, 10), version(1, 9)},      {version(1, 0, 10), version(1, 0, 9)},
+        {version(1, 1), version(1, 1, 0)},
     };
     launchLightroom("/Applications/LRC.app");
     for (const auto& [installed, carried] : cases) {

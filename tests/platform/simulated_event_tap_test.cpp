@@ -64,7 +64,7 @@ TEST(SimulatedEventTapTest, InjectedEventsReachTheCallbackOnTheTapThreadWhichHan
     EXPECT_EQ(decided, (std::vector<TapEvent>{keyDown(53, 0x20000), keyDown(0)}));
 }
 
-TEST(SimulatedEventTapTest, ATapHearsNothingUntilEnabledWithItsThreadRunning) {
+TEST(SimulatedEventTapTest, ATapHearsOnlyWhileEnabledWithItsThreadRunning) {
     SimulatedEventTap tap;
     std::atomic<int> heard{0};
     auto callback = [&](const TapEvent&) {
@@ -80,6 +80,10 @@ TEST(SimulatedEventTapTest, ATapHearsNothingUntilEnabledWithItsThreadRunning) {
     tap.enable(*handle);
     EXPECT_TRUE(tap.isEnabled(*handle));
     EXPECT_EQ(tap.inject(keyDown(1)).get(), TapVerdict::swallow);
+    EXPECT_EQ(heard, 1);
+    tap.disable(*handle);
+    EXPECT_FALSE(tap.isEnabled(*handle));
+    EXPECT_EQ(tap.inject(keyDown(1)).get(), TapVerdict::pass);
     EXPECT_EQ(heard, 1);
 }
 

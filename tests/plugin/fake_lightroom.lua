@@ -54,6 +54,8 @@ local controls = {
 	PerspectiveUpright = "PerspectiveUpright",
 }
 
+-- The local adjustments of a mask, named as the SDK's documentation of LrDevelopController
+-- names them (Whites and Blacks keep the 2012 suffix there; the others have none).
 local localRanges = {
 	local_Temperature = { -100, 100 },
 	local_Tint = { -100, 100 },
@@ -61,8 +63,8 @@ local localRanges = {
 	local_Contrast = { -100, 100 },
 	local_Highlights = { -100, 100 },
 	local_Shadows = { -100, 100 },
-	local_Whites = { -100, 100 },
-	local_Blacks = { -100, 100 },
+	local_Whites2012 = { -100, 100 },
+	local_Blacks2012 = { -100, 100 },
 	local_Texture = { -100, 100 },
 	local_Clarity = { -100, 100 },
 	local_Dehaze = { -100, 100 },
@@ -123,7 +125,7 @@ function FakeLightroom.new()
 		detectObjects = false,
 		brushSize = 25,
 	}
-	world.variation, world.enhance = 0, {}
+	world.variation = 0
 	world.presetFolders = {}
 	world.absent, world.failures = {}, {}
 	world.writeAccess = false
@@ -183,7 +185,8 @@ local function defaultSettings(raw)
 	return settings
 end
 
--- description: { id = "a", fileFormat = "RAW", isVideo = false, settings = { ... overrides } }
+-- description: { id = "a", fileFormat = "RAW", isVideo = false, denoise = false,
+--                settings = { ... overrides } }
 function FakeLightroom:addPhoto(description)
 	local raw = description.fileFormat == "RAW" or description.fileFormat == "DNG"
 	local photo = {
@@ -193,6 +196,7 @@ function FakeLightroom:addPhoto(description)
 		settings = defaultSettings(raw),
 		presets = {},
 		crop = nil,
+		enhance = { denoise = description.denoise or false },
 	}
 	for key, value in pairs(description.settings or {}) do
 		photo.settings[key] = value
@@ -314,6 +318,14 @@ function FakeLightroom:activePhoto()
 	return self.active and self.photos[self.active]
 end
 
+function FakeLightroom:editedPhoto(name)
+	local photo = self:activePhoto()
+	if photo == nil then
+		error("LrDevelopController." .. name .. ": no photo in the Develop module", 3)
+	end
+	return photo
+end
+
 -- The photo setting a control shows, or for a local adjustment the selected mask's value table.
 function FakeLightroom:control(param)
 	if localRanges[param] then
@@ -381,7 +393,12 @@ function FakeLightroom:developController()
 		getRemovePanelPreferences = developCall("getRemovePanelPreferences", function()
 			return copy(world.removePreferences)
 		end),
+		-- Answers true when it took the changes; world.refuseRemovePreferences makes it answer
+		-- false and change nothing.
 		setRemovePanelPreferences = developCall("setRemovePanelPreferences", function(changes)
+			if world.refuseRemovePreferences then
+				return false
+			end
 			for key, value in pairs(changes) do
 				local current = world.removePreferences[key]
 				if current == nil or type(current) ~= type(value) then
@@ -403,13 +420,16 @@ function FakeLightroom:developController()
 			world.variation = world.variation - 1
 			world:record({ kind = "variation", step = -1 })
 		end),
+		-- Enhancements (AI Denoise) belong to the photo being edited.
 		setEnhance = developCall("setEnhance", function(param, value)
-			world.enhance[param] = value
+			local photo = world:editedPhoto("setEnhance")
+			photo.enhance[param] = value
 			world:record({ kind = "enhance", param = param, value = value })
 		end),
 		toggleEnhance = developCall("toggleEnhance", function(param)
-			world.enhance[param] = not world.enhance[param]
-			world:record({ kind = "enhance", param = param, value = world.enhance[param] })
+			local photo = world:editedPhoto("toggleEnhance")
+			photo.enhance[param] = not photo.enhance[param]
+			world:record({ kind = "enhance", param = param, value = photo.enhance[param] })
 		end),
 	})
 end

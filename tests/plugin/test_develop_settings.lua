@@ -203,6 +203,33 @@ t.test("maskSlider moves the selected mask's local adjustment", function()
 	t.eq(world.masks["mask-2"].values.local_Dehaze, -10)
 end)
 
+-- The local adjustment each title moves, as the SDK's documentation names them; the fake knows
+-- no other name, so a misspelt one leaves the mask unchanged and fails here.
+t.test("maskSlider reaches every local adjustment by its SDK name", function()
+	local cases = {
+		{ "Temperature", "local_Temperature" },
+		{ "Tint", "local_Tint" },
+		{ "Exposure", "local_Exposure" },
+		{ "Contrast", "local_Contrast" },
+		{ "Highlights", "local_Highlights" },
+		{ "Shadows", "local_Shadows" },
+		{ "Whites", "local_Whites2012" },
+		{ "Blacks", "local_Blacks2012" },
+		{ "Texture", "local_Texture" },
+		{ "Clarity", "local_Clarity" },
+		{ "Dehaze", "local_Dehaze" },
+		{ "Saturation", "local_Saturation" },
+	}
+	for _, case in ipairs(cases) do
+		local title, param = case[1], case[2]
+		local world, handler = t.plugin(maskWorld())
+		t.send(world, handler, maskSlider("name=" .. title .. "&amount=0.5&direction=backward"))
+		t.same(world.changes, { { kind = "control", param = param, value = -0.5 } }, title)
+		t.eq(world.masks["mask-2"].values[param], -0.5, title)
+		t.eq(#world.log, 0, title .. ": nothing logged")
+	end
+end)
+
 t.test("maskSlider moves local Temperature by alternate_amount and clamps to the local range", function()
 	local world = maskWorld()
 	world.masks["mask-2"].values.local_Exposure = 3.95

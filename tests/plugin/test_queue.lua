@@ -79,6 +79,39 @@ t.test("a failed write access is logged and the worker goes on", function()
 	t.eq(fake.photos.a.crop.w, 5)
 end)
 
+-- The log failing while the worker reports a failed command is an error outside the protection
+-- of the command itself: the worker must still be free for what waits and what comes later.
+t.test("the queue recovers from an error outside a command's protection", function()
+	local fake = t.library()
+	fake.failures["LrPhoto.quickDevelopCropAspect"] = "disk full"
+	fake.failures["LrLogger.warn"] = "log full"
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, aspect(1), exposure("forward"), exposure("forward"))
+	t.same(fake.taskErrors, {})
+	t.near(fake:setting("a", "Exposure2012"), 1, "the commands waiting behind it ran")
+	t.send(fake, handler, exposure("backward"))
+	t.near(fake:setting("a", "Exposure2012"), 0.5, "a later command runs")
+	t.eq(fake.tasksStarted, 3, "a new worker for the waiting commands, one for the later one")
+end)
+
+t.test("a queue that cannot start its worker starts it with the next command", function()
+	local fake = t.library()
+	fake.absent["LrTasks.startAsyncTask"] = true
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, aspect(1))
+	t.truthy(fake:logged("cannot start a task; 1 commands wait"))
+	fake.absent["LrTasks.startAsyncTask"] = nil
+	t.send(fake, handler, aspect(2))
+	t.same(fake:changesOf("crop"), {
+		{ kind = "crop", photo = "a", aspect = { w = 1, h = 1 } },
+		{ kind = "crop", photo = "b", aspect = { w = 1, h = 1 } },
+		{ kind = "crop", photo = "a", aspect = { w = 2, h = 1 } },
+		{ kind = "crop", photo = "b", aspect = { w = 2, h = 1 } },
+	})
+end)
+
 t.test("URLs for another plug-in are not queued", function()
 	local fake, handler = t.plugin(t.library())
 	t.send(fake, handler, "lightroom://com.example.other/aspectRatio?w=1&h=1")

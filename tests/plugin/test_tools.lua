@@ -157,6 +157,52 @@ t.test("older Lightroom versions get the Remove tool and AI Denoise through the 
 	})
 end)
 
+t.test("AI Denoise is only turned on, never off, where Lightroom can set it", function()
+	for _, had in ipairs({ false, true }) do
+		local fake = world("develop")
+		fake.photos.a.enhance.denoise = had
+		local handler
+		fake, handler = t.plugin(fake)
+		t.send(fake, handler, t.url .. "edit?aiDenoise", t.url .. "edit?aiDenoise")
+		t.eq(fake.photos.a.enhance.denoise, true, "had Denoise: " .. tostring(had))
+		t.eq(fake:logged("toggled"), false)
+	end
+end)
+
+-- Before 15.3 Lightroom can only flip Denoise and cannot say whether it is on: each press flips
+-- it, and the log says so (docs/plugin.md tells the user).
+t.test("AI Denoise where Lightroom can only toggle it flips it and logs that", function()
+	local fake = world("develop")
+	fake.absent["LrDevelopController.setEnhance"] = true
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "edit?aiDenoise")
+	t.eq(fake.photos.a.enhance.denoise, true)
+	t.truthy(fake:logged("edit aiDenoise: toggled"))
+end)
+
+t.test("a Remove panel change Lightroom refuses is logged and changes nothing", function()
+	local cases = {
+		{ url = "remove?useAI", log = "remove useAI: Lightroom did not take useGenerativeAI = true" },
+		{ url = "remove?detectObjects", log = "remove detectObjects: Lightroom did not take detectObjects = true" },
+		{ url = "remove?clone", log = "remove clone: Lightroom did not take newSpotType = clone" },
+	}
+	for _, case in ipairs(cases) do
+		local fake = world("develop")
+		fake.refuseRemovePreferences = true
+		local handler
+		fake, handler = t.plugin(fake)
+		t.send(fake, handler, t.url .. case.url)
+		t.eq(#fake:changesOf("removePreference"), 0, case.url)
+		t.truthy(fake:logged(case.log), case.url)
+		t.eq(fake.log[#fake.log].level, "warn", case.url)
+	end
+	-- Taken changes log nothing.
+	local fake, handler = t.plugin(world("develop"))
+	t.send(fake, handler, t.url .. "remove?useAI", t.url .. "remove?clone")
+	t.eq(#fake.log, 0)
+end)
+
 t.test("Remove options and variations need the Develop module and do not switch to it", function()
 	for _, item in ipairs({ "detectObjects", "useAI", "aiNextVariation", "aiPreviousVariation" }) do
 		local fake, handler = t.plugin(world("library"))

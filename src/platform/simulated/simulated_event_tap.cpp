@@ -63,6 +63,11 @@ void SimulatedEventTap::enable(const EventTapHandle& tap) {
     if (auto found = taps_.find(tap.id); found != taps_.end()) found->second.enabled = true;
 }
 
+void SimulatedEventTap::disable(const EventTapHandle& tap) {
+    std::lock_guard lock(mutex_);
+    if (auto found = taps_.find(tap.id); found != taps_.end()) found->second.enabled = false;
+}
+
 bool SimulatedEventTap::postKeyEvents(std::span<const KeyEventToPost> events) {
     std::lock_guard lock(mutex_);
     if (postingFails_) return false;

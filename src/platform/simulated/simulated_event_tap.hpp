@@ -35,6 +35,7 @@ class SimulatedEventTap final : public EventTap {
     [[nodiscard]] TapThreadHandle startThread(const EventTapHandle& tap) override;
     void cancelThread(const TapThreadHandle& thread) override;
     void enable(const EventTapHandle& tap) override;
+    void disable(const EventTapHandle& tap) override;
     [[nodiscard]] bool postKeyEvents(std::span<const KeyEventToPost> events) override;
 
     // --- Control side
