@@ -64,6 +64,14 @@ class Accessibility {
     [[nodiscard]] virtual Result<AXValue, AXErrorCode> copyAttributeValue(
         const AXElement& element, const std::string& attribute) = 0;
 
+    // AXUIElementCopyMultipleAttributeValues(element, attributes, 0, &values): one round trip
+    // answering each attribute, in the order asked, as copyAttributeValue would have (its
+    // value or its error code). The whole call fails only when the element cannot answer at
+    // all (it is invalid, or its process cannot complete the call).
+    [[nodiscard]] virtual Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
+    copyMultipleAttributeValues(const AXElement& element,
+                                const std::vector<std::string>& attributes) = 0;
+
     // AXUIElementGetAttributeValueCount(element, attribute, &count).
     [[nodiscard]] virtual Result<std::int64_t, AXErrorCode> attributeValueCount(
         const AXElement& element, const std::string& attribute) = 0;
@@ -76,6 +84,12 @@ class Accessibility {
     // AXUIElementPerformAction(element, action).
     [[nodiscard]] virtual Result<void, AXErrorCode> performAction(const AXElement& element,
                                                                   const std::string& action) = 0;
+
+    // AXUIElementSetMessagingTimeout(element, seconds): how long calls on the element (an
+    // application element: every element of that process) wait for an answer before failing
+    // with kAXErrorCannotComplete. Zero restores the system's default.
+    [[nodiscard]] virtual Result<void, AXErrorCode> setMessagingTimeout(const AXElement& element,
+                                                                        float seconds) = 0;
 
     // AXUIElementGetPid(element, &pid).
     [[nodiscard]] virtual Result<std::int32_t, AXErrorCode> processIdentifier(

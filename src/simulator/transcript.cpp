@@ -7,8 +7,9 @@ namespace velora::transcript {
 namespace {
 
 constexpr std::array<std::string_view, axOperationCount> operationNames{
-    "createApplicationElement", "copyAttributeValue", "attributeValueCount",
-    "setAttributeValue",        "performAction",      "processIdentifier"};
+    "createApplicationElement",    "copyAttributeValue", "attributeValueCount",
+    "setAttributeValue",           "performAction",      "processIdentifier",
+    "copyMultipleAttributeValues", "setMessagingTimeout"};
 
 constexpr std::string_view alertStyleText(AlertStyle style) {
     constexpr std::array<std::string_view, 3> texts{"warning", "informational", "critical"};

@@ -161,9 +161,16 @@ class EmptyListAccessibility final : public Accessibility {
         if (e == emptied_ && a == "AXChildren") return AXValue(std::vector<AXElement>{});
         return inner_.copyAttributeValue(e, a);
     }
+    Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode> copyMultipleAttributeValues(
+        const AXElement& e, const std::vector<std::string>& a) override {
+        return inner_.copyMultipleAttributeValues(e, a);
+    }
     Result<std::int64_t, AXErrorCode> attributeValueCount(const AXElement& e,
                                                           const std::string& a) override {
         return inner_.attributeValueCount(e, a);
+    }
+    Result<void, AXErrorCode> setMessagingTimeout(const AXElement& e, float s) override {
+        return inner_.setMessagingTimeout(e, s);
     }
     Result<void, AXErrorCode> setAttributeValue(const AXElement& e, const std::string& a,
                                                 const AXValue& v) override {

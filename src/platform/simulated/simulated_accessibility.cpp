@@ -112,6 +112,48 @@ Result<AXValue, AXErrorCode> SimulatedAccessibility::copyAttributeValue(
     return read(**node, attribute);
 }
 
+Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
+SimulatedAccessibility::copyMultipleAttributeValues(const AXElement& element,
+                                                    const std::vector<std::string>& attributes) {
+    count(AXOperation::copyMultipleAttributeValues);
+    delayFor(element);
+    std::lock_guard lock(mutex_);
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    std::vector<Result<AXValue, AXErrorCode>> values;
+    values.reserve(attributes.size());
+    for (const auto& attribute : attributes) {
+        if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
+            values.emplace_back(fail(error->second));
+        } else {
+            values.push_back(read(**node, attribute));
+        }
+    }
+    return values;
+}
+
+Result<void, AXErrorCode> SimulatedAccessibility::setMessagingTimeout(const AXElement& element,
+                                                                      float seconds) {
+    // Answered by the calling process alone, as the system does: no delay, no tree needed.
+    count(AXOperation::setMessagingTimeout);
+    if (!(seconds >= 0.0F)) return fail(axError::illegalArgument);
+    std::lock_guard lock(mutex_);
+    if (isApplicationId(element.id)) {
+        messagingTimeouts_[processOfApplicationId(element.id)] = seconds;
+        return {};
+    }
+    auto node = live(element);
+    if (!node) return fail(node.error());
+    messagingTimeouts_[(*node)->processIdentifier] = seconds;
+    return {};
+}
+
+float SimulatedAccessibility::messagingTimeout(std::int32_t processIdentifier) const {
+    std::lock_guard lock(mutex_);
+    auto timeout = messagingTimeouts_.find(processIdentifier);
+    return timeout == messagingTimeouts_.end() ? 0.0F : timeout->second;
+}
+
 Result<std::int64_t, AXErrorCode> SimulatedAccessibility::attributeValueCount(
     const AXElement& element, const std::string& attribute) {
     count(AXOperation::attributeValueCount);

@@ -32,8 +32,10 @@ enum class AXOperation {
     setAttributeValue,
     performAction,
     processIdentifier,
+    copyMultipleAttributeValues,
+    setMessagingTimeout,
 };
-inline constexpr std::size_t axOperationCount = 6;
+inline constexpr std::size_t axOperationCount = 8;
 
 // A successful write or action, as recorded in order.
 struct AXChange final {
@@ -54,8 +56,13 @@ class SimulatedAccessibility final : public Accessibility {
     [[nodiscard]] AXElement createApplicationElement(std::int32_t processIdentifier) override;
     [[nodiscard]] Result<AXValue, AXErrorCode> copyAttributeValue(
         const AXElement& element, const std::string& attribute) override;
+    [[nodiscard]] Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
+    copyMultipleAttributeValues(const AXElement& element,
+                                const std::vector<std::string>& attributes) override;
     [[nodiscard]] Result<std::int64_t, AXErrorCode> attributeValueCount(
         const AXElement& element, const std::string& attribute) override;
+    [[nodiscard]] Result<void, AXErrorCode> setMessagingTimeout(const AXElement& element,
+                                                                float seconds) override;
     [[nodiscard]] Result<void, AXErrorCode> setAttributeValue(const AXElement& element,
                                                               const std::string& attribute,
                                                               const AXValue& value) override;
@@ -106,6 +113,9 @@ class SimulatedAccessibility final : public Accessibility {
     [[nodiscard]] std::vector<AXChange> changes() const;
     void clearChanges();
 
+    // The messaging timeout last set on the process's application element (0: none set).
+    [[nodiscard]] float messagingTimeout(std::int32_t processIdentifier) const;
+
     [[nodiscard]] std::uint64_t callCount(AXOperation operation) const;
     [[nodiscard]] std::uint64_t totalCallCount() const;
     void resetCounters();
@@ -151,6 +161,7 @@ class SimulatedAccessibility final : public Accessibility {
     std::map<std::int32_t, Tree> trees_;
     std::uint64_t nextId_ = 1;
     std::vector<AXChange> changes_;
+    std::map<std::int32_t, float> messagingTimeouts_;
     std::array<std::atomic<std::uint64_t>, axOperationCount> counts_{};
 };
 
