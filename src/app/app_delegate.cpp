@@ -41,6 +41,9 @@ AppDelegate::AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels)
     // The permission alert's "Quit" ends the application.
     perms_.setQuitHandler([] { QCoreApplication::quit(); });
     qApp->installEventFilter(this);
+}
+
+void AppDelegate::reopenOnActivation() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive && currentWindow_) handleReopen();
@@ -82,9 +85,13 @@ void AppDelegate::willFinishLaunching(QApplication& application) {
         .panels = panels_,
         .alerts = ports_.alerts,
         .workspace = ports_.workspace,
-        // No software updater serves this build; say so instead of pretending to look.
+        // Without a software updater, say so instead of pretending to look.
         .checkForUpdates =
             [this] {
+                if (ports_.updater.isAvailable()) {
+                    ports_.updater.checkForUpdates();
+                    return;
+                }
                 ports_.alerts.runModal({AlertStyle::informational,
                                         tr("Checking for updates is not available in this "
                                            "build of Velora.")
@@ -104,7 +111,8 @@ void AppDelegate::willFinishLaunching(QApplication& application) {
 
 void AppDelegate::didFinishLaunching() {
     ports_.userDefaults.registerDefaults({{crashOnExceptionsKey, PropertyValue(true)}});
-    // No crash and usage reporter serves this build.
+    // Without a reporter (none built in, or no DSN set) nothing is sent.
+    (void)ports_.crashReporter.start();
 
     // Listening first: making the engine may report its setup failure at once.
     subscribers_.push_back(engineErrors_.listen([this](const LREngineError& error) {

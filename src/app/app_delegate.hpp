@@ -48,6 +48,9 @@ class AppDelegate final : public QObject {
     // The application was activated again: its windows come to the front, the settings
     // window among them even after it was closed.
     void handleReopen();
+    // Where the system has no Dock, every activation of the application counts as a reopen
+    // (on a Mac only the Dock icon's click does).
+    void reopenOnActivation();
     // URLs opened in the application: the first one goes to the preset-list answer handler.
     void openURLs(const std::vector<std::string>& urls);
 

@@ -3,18 +3,21 @@
 // Thread-safety: main thread, as the ports themselves say.
 //
 // The operating system as the application reaches it: one adapter per port. On this machine
-// they are the simulated desktop's; a macOS build hands in the macOS adapters instead.
+// they are the simulated desktop's; a macOS build hands in the macOS adapters instead
+// (app/macos_desktop).
 
 #include <filesystem>
 
 #include "lightroom/lr_controller.hpp"
 #include "platform/accessibility.hpp"
 #include "platform/alerts.hpp"
+#include "platform/crash_reporter.hpp"
 #include "platform/event_tap.hpp"
 #include "platform/input_access.hpp"
 #include "platform/keyboard_layout.hpp"
 #include "platform/log.hpp"
 #include "platform/system_hot_keys.hpp"
+#include "platform/updater.hpp"
 #include "platform/user_defaults.hpp"
 #include "platform/workspace.hpp"
 
@@ -31,6 +34,8 @@ struct AppPorts final {
     KeyboardLayout& keyboardLayout;
     SystemHotKeys& systemHotKeys;
     LRPluginLocations pluginLocations;
+    Updater& updater;              // behind "Check for Updates"
+    CrashReporter& crashReporter;  // started as launch finishes
 };
 
 }  // namespace velora

@@ -1,4 +1,5 @@
-// velora: the settings application and its engine, on the platform's desktop.
+// velora: the settings application and its engine, on the simulated desktop (a Mac build
+// starts in macos_main.cpp instead).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
 
     QtFilePanels panels;
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
+    delegate->reopenOnActivation();
 
     QObject::connect(delegate.get(), &AppDelegate::mainWindowShown, [&](MainWindow* window) {
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {

@@ -36,8 +36,8 @@ void SimulatedAppDesktop::apply(const Scenario& scenario) {
 
 AppPorts SimulatedAppDesktop::ports() {
     return AppPorts{
-        *userDefaults_, workspace,      accessibility, eventTap,        inputAccess, log,
-        alerts_,        keyboardLayout, systemHotKeys, pluginLocations_};
+        *userDefaults_, workspace,     accessibility,    eventTap, inputAccess,  log, alerts_,
+        keyboardLayout, systemHotKeys, pluginLocations_, updater,  crashReporter};
 }
 
 std::filesystem::path simulatedHome() {

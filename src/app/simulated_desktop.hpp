@@ -14,6 +14,7 @@
 
 #include "app/app_ports.hpp"
 #include "simulator/scenario.hpp"
+#include "platform/null_services.hpp"
 #include "platform/simulated/simulated_accessibility.hpp"
 #include "platform/simulated/simulated_event_tap.hpp"
 #include "platform/simulated/simulated_input_access.hpp"
@@ -46,6 +47,8 @@ class SimulatedAppDesktop final {
     SimulatedLog log;
     SimulatedKeyboardLayout keyboardLayout;
     SimulatedSystemHotKeys systemHotKeys;
+    NullUpdater updater;
+    NullCrashReporter crashReporter;
 
     [[nodiscard]] UserDefaults& userDefaults() { return *userDefaults_; }
 

@@ -1,0 +1,48 @@
+#include "app/macos_desktop.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/macos_application_hooks.hpp"
+#include "engine/ax_perms.hpp"
+#include "platform/macos/services.hpp"
+#include "platform/service_settings.hpp"
+
+namespace velora {
+namespace {
+
+// The bundle may carry the two addresses (filled in when it is built); they are registered
+// as defaults, so that a stored user default of the same key wins.
+void registerBundleServiceSettings(UserDefaults& defaults) {
+    PropertyDictionary registered;
+    for (auto key : {serviceKey::updateFeedURL, serviceKey::crashReporterDSN}) {
+        if (auto text = bundleInfoText(std::string(key))) registered.emplace(key, *text);
+    }
+    if (!registered.empty()) defaults.registerDefaults(registered);
+}
+
+std::string reporterDatabaseFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return QDir(base).filePath("crash-reports").toStdString();
+}
+
+}  // namespace
+
+MacAppDesktop::MacAppDesktop(Alerts& alerts, LRPluginLocations pluginLocations)
+    : log(AXPerms::logCategory), alerts_(alerts), pluginLocations_(std::move(pluginLocations)) {
+    registerBundleServiceSettings(userDefaults);
+    const ServiceSettings settings = readServiceSettings(userDefaults);
+    updater_ = macos::makeUpdater(settings);
+    crashReporter_ = macos::makeCrashReporter(
+        settings, "velora@" + QCoreApplication::applicationVersion().toStdString(),
+        reporterDatabaseFolder());
+}
+
+AppPorts MacAppDesktop::ports() {
+    return AppPorts{userDefaults, workspace,      accessibility,  eventTap,      inputAccess,
+                    log,          alerts_,        keyboardLayout, systemHotKeys, pluginLocations_,
+                    *updater_,    *crashReporter_};
+}
+
+}  // namespace velora

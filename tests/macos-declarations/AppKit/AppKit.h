@@ -1,0 +1,79 @@
+// Velora's own declarations of the AppKit pieces it uses (see ../README.md).
+// Objective-C++ only.
+#pragma once
+
+#import <Foundation/Foundation.h>
+#include <ApplicationServices/ApplicationServices.h>
+
+typedef NSString* NSAppearanceName;
+extern NSAppearanceName const NSAppearanceNameDarkAqua;
+
+@interface NSAppearance : NSObject
++ (nullable NSAppearance*)appearanceNamed:(NSAppearanceName)name;
+@end
+
+@class NSApplication;
+
+@protocol NSApplicationDelegate <NSObject>
+@optional
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag;
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app;
+- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender;
+- (void)application:(NSApplication*)application openURLs:(NSArray<NSURL*>*)urls;
+@end
+
+@interface NSApplication : NSObject
++ (NSApplication*)sharedApplication;
+@property(nullable, weak) id<NSApplicationDelegate> delegate;
+@property(nullable, strong) NSAppearance* appearance;
+- (void)activateIgnoringOtherApps:(BOOL)flag;
+@end
+
+extern NSApplication* _Null_unspecified NSApp;
+extern NSNotificationName const NSApplicationDidFinishLaunchingNotification;
+
+typedef NSUInteger NSEventModifierFlags;
+
+@interface NSEvent : NSObject
++ (nullable NSEvent*)eventWithCGEvent:(CGEventRef)cgEvent;
+@property(readonly) unsigned short keyCode;
+@property(readonly) NSEventModifierFlags modifierFlags;
+@end
+
+@interface NSRunningApplication : NSObject
++ (nullable instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid;
+@property(readonly) pid_t processIdentifier;
+@property(nullable, readonly, copy) NSString* bundleIdentifier;
+@property(nullable, readonly, copy) NSString* localizedName;
+@property(nullable, readonly, copy) NSURL* bundleURL;
+@property(readonly, getter=isHidden) BOOL hidden;
+@property(readonly, getter=isTerminated) BOOL terminated;
+- (BOOL)terminate;
+@end
+
+@interface NSWorkspaceOpenConfiguration : NSObject
++ (instancetype)configuration;
+@property BOOL activates;
+@property BOOL hides;
+@property BOOL addsToRecentItems;
+@end
+
+extern NSNotificationName const NSWorkspaceDidLaunchApplicationNotification;
+extern NSNotificationName const NSWorkspaceDidTerminateApplicationNotification;
+extern NSString* const NSWorkspaceApplicationKey;
+
+@interface NSWorkspace : NSObject
+@property(class, readonly, strong) NSWorkspace* sharedWorkspace;
+@property(readonly, strong) NSNotificationCenter* notificationCenter;
+@property(readonly, copy) NSArray<NSRunningApplication*>* runningApplications;
+- (BOOL)openURL:(NSURL*)url;
+- (void)openURLs:(NSArray<NSURL*>*)urls
+    withApplicationAtURL:(NSURL*)applicationURL
+           configuration:(NSWorkspaceOpenConfiguration*)configuration
+       completionHandler:(void (^_Nullable)(NSRunningApplication* _Nullable app,
+                                            NSError* _Nullable error))completionHandler;
+- (void)openApplicationAtURL:(NSURL*)applicationURL
+               configuration:(NSWorkspaceOpenConfiguration*)configuration
+           completionHandler:(void (^_Nullable)(NSRunningApplication* _Nullable app,
+                                                NSError* _Nullable error))completionHandler;
+@end

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/system_values.hpp"
+
+namespace velora {
+namespace {
+
+TEST(CarbonModifiers, BecomeCocoaFlags) {
+    struct Case {
+        std::uint32_t carbon;
+        std::uint64_t cocoa;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {0x100, 0x100000},                                        // cmdKey
+        {0x200 | 0x800, 0x20000 | 0x80000},                       // shift + option
+        {0x1000 | 0x100, 0x40000 | 0x100000},                     // control + command
+        {0x2000 | 0x4000 | 0x8000, 0x20000 | 0x80000 | 0x40000},  // right-hand keys
+        {0x400 | 0x1 | 0x80, 0},  // caps lock and stray bits dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cocoaFlagsOfCarbonModifiers(c.carbon), c.cocoa) << c.carbon;
+}
+
+TEST(SymbolicHotKeys, KeepsEnabledEntriesWithARealKey) {
+    const SymbolicHotKeyEntry entries[] = {
+        {true, 49, 0x100},          // Command-Space
+        {false, 49, 0x900},         // disabled
+        {std::nullopt, 48, 0x100},  // no enabled flag
+        {true, std::nullopt, 0x100},
+        {true, 0xFFFF, 0x100},  // bound to no key
+        {true, -1, 0},
+        {true, 122, std::nullopt},  // F1, no modifiers
+    };
+    EXPECT_EQ(enabledHotKeys(entries), (std::vector<HotKey>{{49, 0x100000}, {122, 0}}));
+    EXPECT_TRUE(enabledHotKeys({}).empty());
+}
+
+TEST(SystemNumbers, HidAccessAndLogTypes) {
+    EXPECT_EQ(accessTypeOfHIDAccess(0), AccessType::granted);
+    EXPECT_EQ(accessTypeOfHIDAccess(1), AccessType::denied);
+    EXPECT_EQ(accessTypeOfHIDAccess(2), AccessType::unknown);
+    EXPECT_EQ(accessTypeOfHIDAccess(77), AccessType::unknown);
+
+    EXPECT_EQ(osLogTypeOf(LogLevel::standard), 0x00);
+    EXPECT_EQ(osLogTypeOf(LogLevel::info), 0x01);
+    EXPECT_EQ(osLogTypeOf(LogLevel::debug), 0x02);
+    EXPECT_EQ(osLogTypeOf(LogLevel::error), 0x10);
+    EXPECT_EQ(osLogTypeOf(LogLevel::fault), 0x11);
+}
+
+TEST(Utf16, BecomesUtf8) {
+    struct Case {
+        std::vector<std::uint16_t> units;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{'a'}, "a"},
+        {{0x00A7}, "\u00a7"},
+        {{0x20AC, 'x'},
+         "\u20ac"
+         "x"},
+        {{0xD83D, 0xDE00}, "\U0001F600"},
+        {{0xD83D}, "\uFFFD"},  // lone high surrogate at the end
+        {{0xDE00, 'a'},
+         "\uFFFD"
+         "a"},  // lone low surrogate
+        {{0xD83D, 'a'},
+         "\uFFFD"
+         "a"},  // high surrogate not followed by a low one
+        {{0x000D}, "\r"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8OfUtf16(c.units), c.utf8);
+}
+
+TEST(TapRequests, OnlyKnownParametersAreValid) {
+    EXPECT_TRUE(isValidTapRequest(TapRequest{}));
+    EXPECT_TRUE(isValidTapRequest(TapRequest{0, 1, 1, 0}));
+    EXPECT_FALSE(isValidTapRequest(TapRequest{3, 0, 0, 0}));
+    EXPECT_FALSE(isValidTapRequest(TapRequest{2, 2, 0, 0}));
+    EXPECT_FALSE(isValidTapRequest(TapRequest{2, 0, 2, 0}));
+}
+
+TEST(AnswerURLs, OnlyTheFirstOfABatchWithTheExactScheme) {
+    using Urls = std::vector<std::string>;
+    EXPECT_EQ(answerURLOfBatch(Urls{}), std::nullopt);
+    EXPECT_EQ(answerURLOfBatch(Urls{"velora:developPresets?A=B", "velora:developPresets?C=D"}),
+              "velora:developPresets?A=B");
+    EXPECT_EQ(answerURLOfBatch(Urls{"VELORA:developPresets?A=B"}), std::nullopt);
+    EXPECT_EQ(answerURLOfBatch(Urls{"veloras:x"}), std::nullopt);
+    EXPECT_EQ(answerURLOfBatch(Urls{"https://velora.app", "velora:developPresets?A=B"}),
+              std::nullopt);
+}
+
+}  // namespace
+}  // namespace velora
