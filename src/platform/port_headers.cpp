@@ -11,3 +11,4 @@
 #include "platform/crash_reporter.hpp"
 #include "platform/null_services.hpp"
 #include "platform/updater.hpp"
+#include "platform/handle_registry.hpp"

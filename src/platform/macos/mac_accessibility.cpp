@@ -2,56 +2,23 @@
 
 #include <ApplicationServices/ApplicationServices.h>
 
-#include <unordered_map>
-
+#include "platform/handle_registry.hpp"
 #include "platform/macos/cf_support.hpp"
 
 namespace velora::macos {
 
 // Every element handed out, so that equal elements (CFEqual) share one id and one retain.
-// A handle's `retained` owns the element; the table only watches it.
 class MacAccessibility::Elements final {
   public:
     // Takes over one reference to `element` (a Copy/Create result) and answers its handle.
-    AXElement adopt(AXUIElementRef element) {
-        auto& bucket = byHash_[CFHash(element)];
-        for (auto it = bucket.begin(); it != bucket.end();) {
-            auto alive = it->element.lock();
-            if (!alive) {
-                it = bucket.erase(it);
-                continue;
-            }
-            if (CFEqual(alive.get(), element)) {
-                CFRelease(element);
-                return AXElement{it->id, std::move(alive)};
-            }
-            ++it;
-        }
-        std::shared_ptr<const void> owned(element, [](const void* ref) { CFRelease(ref); });
-        bucket.push_back(Entry{nextId_, owned});
-        sweepNowAndThen();
-        return AXElement{nextId_++, std::move(owned)};
-    }
+    AXElement adopt(AXUIElementRef element) { return registry_.adopt(element); }
 
   private:
-    struct Entry {
-        std::uint64_t id;
-        std::weak_ptr<const void> element;
-    };
-
-    // Drops the entries of released elements every so often, so the table stays the size
-    // of what is alive.
-    void sweepNowAndThen() {
-        if (++adoptions_ % 1024 != 0) return;
-        for (auto it = byHash_.begin(); it != byHash_.end();) {
-            std::erase_if(it->second, [](const Entry& entry) { return entry.element.expired(); });
-            it = it->second.empty() ? byHash_.erase(it) : std::next(it);
-        }
-    }
-
-    std::unordered_map<CFHashCode, std::vector<Entry>> byHash_;
-    std::uint64_t nextId_ = 1;
-    std::uint64_t adoptions_ = 0;
+    HandleRegistry<AXElementTag> registry_{{
+        .hash = [](const void* ref) { return static_cast<std::size_t>(CFHash(ref)); },
+        .equal = [](const void* a, const void* b) { return CFEqual(a, b) != 0; },
+        .release = [](const void* ref) { CFRelease(ref); },
+    }};
 };
 
 namespace {
