@@ -51,15 +51,15 @@ using velora::macos::textOf;
     (void)reply;
     NSAppleEventDescriptor* direct = [event paramDescriptorForKeyword:keyDirectObject];
     if (direct == nil) return;
-    // One URL, or a list of them: the batch keeps the system's order.
+    // One URL as text, or (a list does not read as text) a list of them in the system's order.
     std::vector<std::string> urls;
-    if (direct.numberOfItems > 0) {
-        for (NSInteger i = 1; i <= direct.numberOfItems; ++i) {
-            if (auto text = textOf([direct descriptorAtIndex:i].stringValue))
-                urls.push_back(std::move(*text));
-        }
-    } else if (auto text = textOf(direct.stringValue)) {
+    if (auto text = textOf(direct.stringValue)) {
         urls.push_back(std::move(*text));
+    } else {
+        for (NSInteger i = 1; i <= direct.numberOfItems; ++i) {
+            if (auto item = textOf([direct descriptorAtIndex:i].stringValue))
+                urls.push_back(std::move(*item));
+        }
     }
     if (!urls.empty() && handlers_.openURLs) handlers_.openURLs(urls);
 }
