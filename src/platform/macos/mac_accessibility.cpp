@@ -107,10 +107,11 @@ AXValue valueOf(CFTypeRef value, auto&& adopt) {
     if (type == CFBooleanGetTypeID())
         return static_cast<bool>(CFBooleanGetValue(static_cast<CFBooleanRef>(value)));
     if (type == CFNumberGetTypeID()) {
+        // A false answer only says the conversion was lossy (a huge integer); the number holds
+        // the closest double, which is what a slider value needs.
         double number = 0;
-        if (CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number))
-            return number;
-        return AXOtherValue{};
+        (void)CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number);
+        return number;
     }
     if (type == AXUIElementGetTypeID()) return adopt(static_cast<AXUIElementRef>(owned.release()));
     if (type == CFArrayGetTypeID()) {
