@@ -153,8 +153,9 @@ typedef struct {
 @property(readonly) NSOperatingSystemVersion operatingSystemVersion;
 @end
 
-typedef NSInteger NSQualityOfService;
-enum {
+// NS_ENUM: an enumeration with a fixed underlying type (NS_OPTIONS, below, are plain integers
+// in C++).
+enum NSQualityOfService : NSInteger {
     NSQualityOfServiceUserInteractive = 0x21,
     NSQualityOfServiceUserInitiated = 0x19,
     NSQualityOfServiceUtility = 0x11,
