@@ -22,21 +22,38 @@ constexpr std::size_t quitIndex = 1;
 AXPerms::AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace)
     : inputAccess_(inputAccess), alerts_(alerts), log_(log), workspace_(workspace) {}
 
-bool AXPerms::checkAccess() {
+bool AXPerms::checkAccess(AccessCheck check) {
     const auto access = inputAccess_.checkAccess();
     logAnswer(access);
+    if (access != AccessType::unknown) requestDue_ = true;
     switch (access) {
         case AccessType::granted:
+            alertDue_ = true;
             return true;
         case AccessType::unknown:
-            // The system shows its own prompt; this event is lost either way.
-            (void)inputAccess_.requestAccess();
-            return false;
+            return check == AccessCheck::keyDown && requestOnce();
         case AccessType::denied:
-            showPermissionAlert();
+            if (check == AccessCheck::keyDown) alertOnce();
             return false;
     }
     return false;
+}
+
+bool AXPerms::requestOnce() {
+    if (!requestDue_) return false;
+    requestDue_ = false;
+    // The system shows its own prompt; its answer may already be there when it returns.
+    if (!inputAccess_.requestAccess()) return false;
+    alertDue_ = true;
+    return true;
+}
+
+void AXPerms::alertOnce() {
+    // A modal alert at every key would keep the user from typing anywhere, the alert
+    // itself included.
+    if (!alertDue_) return;
+    alertDue_ = false;
+    showPermissionAlert();
 }
 
 AlertRequest AXPerms::permissionAlert() {

@@ -3,10 +3,12 @@
 // Thread-safety: main thread (the engine runs the check inside its synchronous handling of
 // every key event).
 //
-// The input-monitoring permission check. Every call asks the system again, so access granted
-// in the system settings takes effect at the next key event. When the answer is not known
-// yet the system is asked to prompt the user; when access is denied our own alert points
-// the user to the privacy settings. Only "granted" lets the event go on.
+// The input-monitoring permission check, made for the bound Lightroom keys. Every call asks
+// the system again (and logs the answer), so access granted in the system settings takes
+// effect at the next key. While the answer is not known the system is asked once to prompt
+// the user. While access is denied our own alert points the user to the privacy settings,
+// once per denial: again only after access was granted and then lost. A key up never
+// prompts nor alerts. Only "granted" lets the key's action run.
 
 #include <array>
 #include <functional>
@@ -25,6 +27,9 @@ namespace velora {
                                                     "AccessType.unknown"};
     return texts[static_cast<std::size_t>(access)];
 }
+
+// When a check is made: at a key down it may prompt or alert, at a key up it only asks.
+enum class AccessCheck { keyDown, keyUp };
 
 class AXPerms final {
   public:
@@ -46,9 +51,10 @@ class AXPerms final {
     // `log` is the handle made for logCategory.
     AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace);
 
-    // True when input monitoring is granted. Otherwise false, after asking the system to
-    // prompt the user (unknown) or after the permission alert (denied).
-    [[nodiscard]] bool checkAccess();
+    // True when input monitoring is granted. Otherwise false; at a key down, after the
+    // system's prompt while the answer is unknown (true when the user's answer is already
+    // "granted"), or after the permission alert at the first check of a denial.
+    [[nodiscard]] bool checkAccess(AccessCheck check);
 
     // What runs when the user picks "Quit" in the permission alert. Nothing at the start:
     // the alert closes and the check answers false, as after the other button. The
@@ -60,6 +66,8 @@ class AXPerms final {
 
   private:
     void logAnswer(AccessType access);
+    [[nodiscard]] bool requestOnce();
+    void alertOnce();
     void showPermissionAlert();
 
     InputAccess& inputAccess_;
@@ -67,6 +75,11 @@ class AXPerms final {
     Log& log_;
     Workspace& workspace_;
     std::function<void()> quitHandler_;
+    // Whether the next unknown answer at a key down asks the system to prompt; renewed by
+    // every known answer.
+    bool requestDue_ = true;
+    // Whether the next denied answer at a key down shows the alert; renewed by "granted".
+    bool alertDue_ = true;
 };
 
 }  // namespace velora

@@ -44,6 +44,10 @@ void LREngine::setupTap() {
     eventTap.enable(*tap);
 }
 
+void LREngine::enableTapAgain() {
+    if (tap_) environment_.actionContext.eventTap.enable(*tap_);
+}
+
 TapVerdict LREngine::tapCallback(const TapLink* link, const TapEvent& event) {
     if (link == nullptr || link->mainQueue == nullptr) std::abort();
     auto verdict = TapVerdict::pass;
@@ -56,8 +60,10 @@ TapVerdict LREngine::tapCallback(const TapLink* link, const TapEvent& event) {
 TapVerdict LREngine::handleEvent(const TapEvent& event) {
     if (!isKeyEvent(event.type)) {
         // The system turned the tap off because we answered too slowly: a new one takes its
-        // place. A tap turned off by user input stays off.
+        // place. Turned off by user input, it is enabled again: a tap left off would leave
+        // Velora dead without a word until it is started again.
         if (event.type == tapEventType::tapDisabledByTimeout) setupTap();
+        if (event.type == tapEventType::tapDisabledByUserInput) enableTapAgain();
         return TapVerdict::pass;
     }
     if (!event.key) return TapVerdict::pass;
@@ -77,11 +83,9 @@ TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
     // Only the latest key down of a key decides about its key up.
     if (keyDown) keyDownsLetThrough_.reset(key.keyCode);
     if (!isEnabled_.value()) return TapVerdict::pass;
-    if (!environment_.perms.checkAccess()) {
-        return swallowWithReport(text(LREngineError::unauthorizedAccessibilityPermissions));
-    }
+    // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched, whatever the
+    // input-monitoring access.
     const auto application = lightroomApplication(targetProcessIdentifier);
-    // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched.
     if (!application) return TapVerdict::pass;
     return dispatch(keyDown, shortcut, *application);
 }
@@ -93,10 +97,21 @@ TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
     const auto key = static_cast<std::uint16_t>(shortcut.keyCode);
     if (!keyDown) {
         // The key down ran the action, so Lightroom must not see its key up either; but a
-        // key down that went on to Lightroom (its focus was in a text field) needs its key up.
+        // key down that went on to Lightroom (its focus was in a text field, or access was
+        // missing) needs its key up.
         const bool downWentOn = keyDownsLetThrough_.test(key);
         keyDownsLetThrough_.reset(key);
-        return downWentOn ? TapVerdict::pass : TapVerdict::swallow;
+        if (downWentOn || !environment_.perms.checkAccess(AccessCheck::keyUp)) {
+            return TapVerdict::pass;
+        }
+        return TapVerdict::swallow;
+    }
+    // Without access nothing may be performed, and a swallowed key would lock the keyboard:
+    // the key goes on, and the failure is written.
+    if (!environment_.perms.checkAccess(AccessCheck::keyDown)) {
+        keyDownsLetThrough_.set(key);
+        report(text(LREngineError::unauthorizedAccessibilityPermissions));
+        return TapVerdict::pass;
     }
     const auto result = perform(*action, environment_.actionContext, application);
     if (result) return TapVerdict::swallow;
@@ -109,9 +124,13 @@ TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
 }
 
 TapVerdict LREngine::swallowWithReport(std::string_view failure) {
+    report(failure);
+    return TapVerdict::swallow;
+}
+
+void LREngine::report(std::string_view failure) {
     environment_.output << failure << '\n';
     environment_.output.flush();
-    return TapVerdict::swallow;
 }
 
 std::string diagnosticText(const TapEvent& event) {

@@ -10,8 +10,8 @@
 //
 // The event tap engine: one active tap for the key events of the login session, run on a
 // thread of its own, and the decision for every key event. An event is swallowed when it is
-// the on/off shortcut Shift+Escape, or when it is aimed at Lightroom Classic and its
-// shortcut is bound; a bound key down runs its action first.
+// the on/off shortcut Shift+Escape, or when it is aimed at Lightroom Classic, its shortcut
+// is bound and input monitoring is granted; a bound key down runs its action first.
 
 #include <bitset>
 #include <cstdint>
@@ -100,6 +100,9 @@ class LREngine final {
     [[nodiscard]] TapVerdict dispatch(bool keyDown, const Shortcut& shortcut,
                                       const AXElement& application);
     [[nodiscard]] TapVerdict swallowWithReport(std::string_view failure);
+    void report(std::string_view failure);
+    // After the system turned the current tap off for user input.
+    void enableTapAgain();
 
     LREngineEnvironment environment_;
     // Cleared first of all when the engine goes; the taps' links refer to it weakly.
@@ -109,7 +112,8 @@ class LREngine final {
     LRApplicationFinder finder_;
     std::optional<EventTapHandle> tap_;
     std::optional<TapThreadHandle> thread_;
-    // Keys whose latest key down was bound but went on to Lightroom for its focus.
+    // Keys whose latest key down was bound but went on to Lightroom (for its focus, or
+    // without input-monitoring access).
     std::bitset<0x10000> keyDownsLetThrough_;
 };
 

@@ -4,8 +4,8 @@
 //
 // A scenario drives the whole core on the simulated desktop: the processes that run, the
 // configuration Velora starts with, and the steps that follow (key events aimed at a
-// process, the system turning the tap off, changes to Lightroom's tree, launches and
-// terminations, answers for alerts). docs/simulate.md describes the JSON form.
+// process, the system turning the tap off or refusing new ones, changes to Lightroom's
+// tree, launches and terminations, answers for alerts). docs/simulate.md describes the JSON form.
 //
 // Loading checks everything that can be checked before a step runs: every member's type
 // and range, every process a step names, every element id against the model of its
@@ -109,8 +109,10 @@ struct RemoveElementStep final {
 };
 
 struct InjectErrorStep final {
-    ScenarioElement element;
-    std::string name;  // attribute or action
+    std::string process;
+    std::optional<std::string> element;  // a model id; none: the process's application element
+    // attribute, action, or SimulatedAccessibility::processIdentifierCall
+    std::string name;
     AXErrorCode code = axError::failure;
     bool operator==(const InjectErrorStep&) const = default;
 };
@@ -151,10 +153,17 @@ struct ReleaseMainQueueStep final {
     bool operator==(const ReleaseMainQueueStep&) const = default;
 };
 
+// Whether the system refuses to create event taps from now on (a tap that cannot be made
+// again after a timeout).
+struct TapCreationStep final {
+    bool fails = true;
+    bool operator==(const TapCreationStep&) const = default;
+};
+
 using ScenarioAction =
     std::variant<KeyStep, TapDisabledStep, FocusStep, SetAttributeStep, RemoveElementStep,
                  InjectErrorStep, LaunchStep, QuitStep, AnswerAlertsStep, InputMonitoringStep,
-                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep>;
+                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep>;
 
 struct ScenarioStep final {
     ScenarioAction action;

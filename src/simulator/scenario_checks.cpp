@@ -39,13 +39,18 @@ class References final {
         return {};
     }
 
-    Result<void, DecodeError> checkElement(const std::string& process, const std::string& id,
-                                           std::string_view key) const {
+    Result<void, DecodeError> checkModel(const std::string& process) const {
         if (auto ok = checkProcess(process, "process"); !ok) return ok;
-        const auto& entry = processes_.at(process);
-        if (!entry.hasModel) {
+        if (!processes_.at(process).hasModel) {
             return fail(DecodeError{"process", "\"" + process + "\" has no model"});
         }
+        return {};
+    }
+
+    Result<void, DecodeError> checkElement(const std::string& process, const std::string& id,
+                                           std::string_view key) const {
+        if (auto ok = checkModel(process); !ok) return ok;
+        const auto& entry = processes_.at(process);
         if (!entry.ids.contains(id)) {
             return fail(DecodeError{std::string(key), "the model of \"" + process +
                                                           "\" has no element \"" + id + "\""});
@@ -99,7 +104,8 @@ struct StepChecker {
         return references.checkElement(s.element.process, s.element.id, "element");
     }
     Result<void, DecodeError> operator()(const InjectErrorStep& s) const {
-        return references.checkElement(s.element.process, s.element.id, "element");
+        if (!s.element) return references.checkModel(s.process);
+        return references.checkElement(s.process, *s.element, "element");
     }
     Result<void, DecodeError> operator()(const QuitStep& quit) const {
         auto ok = references.checkProcess(quit.process, "");

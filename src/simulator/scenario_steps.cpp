@@ -137,17 +137,26 @@ Parsed<ScenarioAction> removeElementStep(const Json& json) {
     return RemoveElementStep{*target};
 }
 
+// Without "element" the error is the application element's, which has no model id.
 Parsed<ScenarioAction> injectErrorStep(const Json& json) {
     if (auto ok = expectMembers(json, {"process", "element", "name", "code"}); !ok) {
         return fail(ok.error());
     }
-    auto target = element(json);
-    if (!target) return fail(target.error());
+    auto process = requiredText(json, "process");
+    if (!process) return fail(process.error());
+    auto id = optionalText(json, "element");
+    if (!id) return fail(id.error());
     auto name = requiredText(json, "name");
     if (!name) return fail(name.error());
     auto code = requiredInteger(json, "code", std::numeric_limits<std::int32_t>::min(), -1);
     if (!code) return fail(code.error());
-    return InjectErrorStep{*target, *name, static_cast<AXErrorCode>(*code)};
+    return InjectErrorStep{*process, *id, *name, static_cast<AXErrorCode>(*code)};
+}
+
+Parsed<ScenarioAction> tapCreationStep(const Json& json) {
+    if (json == "fails") return TapCreationStep{true};
+    if (json == "works") return TapCreationStep{false};
+    return fail(DecodeError{"", "expected \"fails\" or \"works\", found " + describeJson(json)});
 }
 
 Parsed<ScenarioAction> tapDisabledStep(const Json& json) {
@@ -240,6 +249,7 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
              if (j != true) return fail(DecodeError{"", "expected true, found " + describeJson(j)});
              return ReleaseMainQueueStep{};
          }},
+        {"tapCreation", [](const Json& j, auto&) { return tapCreationStep(j); }},
     };
     return parsers;
 }
@@ -279,11 +289,12 @@ Parsed<ScenarioStep> step(const Json& json, const ScenarioPaths& paths) {
     return step;
 }
 std::string stepKey(const ScenarioAction& action) {
-    static constexpr std::string_view keys[] = {"keyPress",        "tapDisabled",   "focus",
-                                                "setAttribute",    "removeElement", "injectError",
-                                                "launch",          "quit",          "answerAlerts",
-                                                "inputMonitoring", "setEnabled",    "setRecord",
-                                                "releaseMainQueue"};
+    static constexpr std::string_view keys[] = {"keyPress",         "tapDisabled",   "focus",
+                                                "setAttribute",     "removeElement", "injectError",
+                                                "launch",           "quit",          "answerAlerts",
+                                                "inputMonitoring",  "setEnabled",    "setRecord",
+                                                "releaseMainQueue", "tapCreation"};
+    static_assert(std::size(keys) == std::variant_size_v<ScenarioAction>);
     if (const auto* key = std::get_if<KeyStep>(&action)) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};
         return std::string(phases[static_cast<std::size_t>(key->phase)]);

@@ -212,7 +212,11 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             return done ? TranscriptJson::object() : TranscriptJson{{"failed", "no such element"}};
         }
         TranscriptJson operator()(const InjectErrorStep& s) const {
-            world.desktop_.accessibility.injectError(world.element(s.element), s.name, s.code);
+            auto& accessibility = world.desktop_.accessibility;
+            const auto target = s.element
+                                    ? world.element(ScenarioElement{s.process, *s.element})
+                                    : accessibility.applicationElement(world.pidOf(s.process));
+            accessibility.injectError(target, s.name, s.code);
             return TranscriptJson::object();
         }
         TranscriptJson operator()(const LaunchStep& s) const {
@@ -245,6 +249,10 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             world.queue_.release();
             return TranscriptJson::object();
         }
+        TranscriptJson operator()(const TapCreationStep& s) const {
+            world.desktop_.eventTap.setCreationFails(s.fails);
+            return TranscriptJson::object();
+        }
     };
     return std::visit(Performer{*this}, step.action);
 }
@@ -260,6 +268,7 @@ void ScenarioWorld::takeEffects(TranscriptJson& entry) {
     entry["openedWithDefaultHandler"] = desktop.workspace.defaultHandlerURLs();
     desktop.workspace.clearRecords();
     entry["alerts"] = transcript::alerts(desktop.recordingAlerts.take());
+    takeInputMonitoringPrompts(entry);
     entry["output"] = takeOutputLines();
     entry["accessibilityCalls"] = transcript::accessibilityCalls(desktop.accessibility);
     desktop.accessibility.resetCounters();
@@ -268,6 +277,13 @@ void ScenarioWorld::takeEffects(TranscriptJson& entry) {
             std::exchange(core_->errorsHeard, {}), desktop.workspace.operatingSystemMajorVersion());
     }
     transcript::dropEmptyLists(entry);
+}
+
+void ScenarioWorld::takeInputMonitoringPrompts(TranscriptJson& entry) {
+    const auto requests = desktop_.inputAccess.requestCount();
+    if (requests == promptsTaken_) return;
+    entry["inputMonitoringPrompts"] = requests - promptsTaken_;
+    promptsTaken_ = requests;
 }
 
 std::vector<std::string> ScenarioWorld::takeOutputLines() {

@@ -112,6 +112,8 @@ class ScenarioWorld final {
     void takeEffects(TranscriptJson& entry);
     [[nodiscard]] std::string processName(std::int32_t processIdentifier) const;
     [[nodiscard]] std::vector<std::string> takeOutputLines();
+    // How often the system was asked to prompt the user since the last call, when it was.
+    void takeInputMonitoringPrompts(TranscriptJson& entry);
 
     const Scenario& scenario_;
     GatedMainQueue queue_;
@@ -119,6 +121,7 @@ class ScenarioWorld final {
     SimulatedDesktop desktop_;
     std::ostringstream output_;
     std::size_t outputTaken_ = 0;
+    std::size_t promptsTaken_ = 0;
     [[nodiscard]] std::int32_t pidOf(const std::string& name) const;
 
     std::map<std::string, std::int32_t> pids_;  // every process the scenario names

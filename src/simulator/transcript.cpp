@@ -54,19 +54,19 @@ TranscriptJson reachedLightroom(const std::vector<AXChange>& changes,
                                 const std::vector<OpenedURLRequest>& openedURLs,
                                 const ProcessNames& processNames,
                                 const SimulatedAccessibility& accessibility) {
-    auto writes = TranscriptJson::array();
-    auto presses = TranscriptJson::array();
+    // One list in the order the changes were made: a press that must come before a write
+    // shows as such.
+    auto changeList = TranscriptJson::array();
     for (const auto& change : changes) {
         TranscriptJson entry{{"process", processNames(change.processIdentifier)},
                              {"element", change.elementId}};
         if (change.kind == AXChange::Kind::write) {
             entry["attribute"] = change.name;
             if (change.value) entry["value"] = value(*change.value, accessibility);
-            writes.push_back(std::move(entry));
         } else {
             entry["action"] = change.name;
-            presses.push_back(std::move(entry));
         }
+        changeList.push_back(std::move(entry));
     }
     auto keys = TranscriptJson::array();
     for (const auto& key : postedKeys) {
@@ -79,8 +79,7 @@ TranscriptJson reachedLightroom(const std::vector<AXChange>& changes,
                                       {"application", opened.applicationPath},
                                       {"activates", opened.options.activates}});
     }
-    TranscriptJson reached{
-        {"writes", writes}, {"presses", presses}, {"postedKeys", keys}, {"openedURLs", urls}};
+    TranscriptJson reached{{"changes", changeList}, {"postedKeys", keys}, {"openedURLs", urls}};
     dropEmptyLists(reached);
     return reached;
 }

@@ -38,8 +38,8 @@ namespace transcript {
 
 using ProcessNames = std::function<std::string(std::int32_t)>;
 
-// Attribute writes, presses, posted keys and URLs opened in an application, each list left
-// out when empty.
+// Attribute writes and performed actions (one list, in the order they were made), posted
+// keys and URLs opened in an application, each list left out when empty.
 [[nodiscard]] TranscriptJson reachedLightroom(const std::vector<AXChange>& changes,
                                               const std::vector<KeyEventToPost>& postedKeys,
                                               const std::vector<OpenedURLRequest>& openedURLs,

@@ -53,9 +53,9 @@ TEST(SimulateDemo, BoundSlidersMoveByTheirStepsInTheModel) {
     // Each Exposure move is one write of the slider's value, in order.
     std::vector<double> exposureWrites;
     for (const auto& entry : transcript.at("steps")) {
-        if (!entry.contains("lightroom") || !entry["lightroom"].contains("writes")) continue;
-        for (const auto& write : entry["lightroom"]["writes"]) {
-            if (write.at("element") == "slider.exposure") {
+        if (!entry.contains("lightroom") || !entry["lightroom"].contains("changes")) continue;
+        for (const auto& write : entry["lightroom"]["changes"]) {
+            if (write.at("element") == "slider.exposure" && write.contains("value")) {
                 exposureWrites.push_back(write.at("value").get<double>());
             }
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/simulated/simulated_alerts.hpp"
 #include "platform/simulated/simulated_input_access.hpp"
 #include "platform/simulated/simulated_log.hpp"
@@ -23,7 +25,7 @@ struct AXPermsTest : ::testing::Test {
 
 TEST_F(AXPermsTest, GrantedAnswersTrueShowsNothingAndOnlyLogs) {
     inputAccess.setAccess(AccessType::granted);
-    EXPECT_TRUE(perms.checkAccess());
+    EXPECT_TRUE(perms.checkAccess(AccessCheck::keyDown));
     EXPECT_TRUE(alerts.shown().empty());
     EXPECT_EQ(inputAccess.requestCount(), 0u);
     EXPECT_EQ(workspace.activationCount(), 0u);
@@ -32,22 +34,52 @@ TEST_F(AXPermsTest, GrantedAnswersTrueShowsNothingAndOnlyLogs) {
               (std::vector<LogLine>{{LogLevel::standard, "AX access: AccessType.granted"}}));
 }
 
-TEST_F(AXPermsTest, UnknownAsksTheSystemToPromptAndAnswersFalse) {
-    inputAccess.setAccess(AccessType::unknown);
-    inputAccess.setAnswerToRequest(AccessType::granted);  // even a yes loses this event
-    EXPECT_FALSE(perms.checkAccess());
-    EXPECT_EQ(inputAccess.requestCount(), 1u);
-    EXPECT_TRUE(alerts.shown().empty());
-    EXPECT_EQ(log.lines().back().message, "AX access: AccessType.unknown");
+TEST_F(AXPermsTest, UnknownAsksTheSystemOnceAndAnswersWhatTheUserAnswered) {
+    struct Case {
+        std::optional<AccessType> userAnswer;
+        bool answer;
+    };
+    for (const auto& c : {Case{AccessType::granted, true}, Case{AccessType::denied, false},
+                          Case{std::nullopt, false}}) {
+        SCOPED_TRACE(c.answer);
+        const auto alertsBefore = alerts.shown().size();
+        SimulatedInputAccess access(AccessType::unknown);
+        AXPerms check(access, alerts, log, workspace);
+        access.setAnswerToRequest(c.userAnswer);
+        EXPECT_EQ(check.checkAccess(AccessCheck::keyDown), c.answer);
+        EXPECT_EQ(access.requestCount(), 1u);
+        EXPECT_EQ(log.lines().back().message, "AX access: AccessType.unknown");
+        // Not asked again while the prompt is open; after the user's "no" our alert follows.
+        (void)check.checkAccess(AccessCheck::keyDown);
+        EXPECT_EQ(access.requestCount(), 1u);
+        EXPECT_EQ(alerts.shown().size() - alertsBefore,
+                  c.userAnswer == AccessType::denied ? 1u : 0u);
+    }
+}
 
-    // Asked again at the next event: the user's answer now counts.
-    EXPECT_TRUE(perms.checkAccess());
-    EXPECT_EQ(inputAccess.requestCount(), 1u);
+TEST_F(AXPermsTest, AKeyUpNeverPromptsNorAlerts) {
+    for (auto access : {AccessType::unknown, AccessType::denied}) {
+        inputAccess.setAccess(access);
+        EXPECT_FALSE(perms.checkAccess(AccessCheck::keyUp));
+    }
+    EXPECT_EQ(inputAccess.requestCount(), 0u);
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(AXPermsTest, AnUnknownAnswerAgainAfterAKnownOneAsksAgain) {
+    inputAccess.setAccess(AccessType::unknown);
+    (void)perms.checkAccess(AccessCheck::keyDown);
+    inputAccess.setAccess(AccessType::granted);
+    (void)perms.checkAccess(AccessCheck::keyDown);
+    inputAccess.setAccess(AccessType::unknown);  // the user reset the privacy settings
+    (void)perms.checkAccess(AccessCheck::keyDown);
+    EXPECT_EQ(inputAccess.requestCount(), 2u);
 }
 
 TEST_F(AXPermsTest, DeniedShowsThePermissionAlertInFront) {
     inputAccess.setAccess(AccessType::denied);
-    EXPECT_FALSE(perms.checkAccess());
+    EXPECT_FALSE(perms.checkAccess(AccessCheck::keyDown));
     ASSERT_EQ(alerts.shown().size(), 1u);
     const auto& alert = alerts.shown().front();
     EXPECT_EQ(alert.style, AlertStyle::warning);
@@ -71,11 +103,12 @@ TEST_F(AXPermsTest, DeniedButtonsOpenSettingsOrQuit) {
     for (const auto& c : {Case{0, {privacySettings}, 0}, Case{1, {}, 1}}) {
         SCOPED_TRACE(c.button);
         workspace.clearRecords();
+        AXPerms check(inputAccess, alerts, log, workspace);  // a denial of its own
         int quits = 0;
-        perms.setQuitHandler([&] { ++quits; });
+        check.setQuitHandler([&] { ++quits; });
         inputAccess.setAccess(AccessType::denied);
         alerts.queueAnswer(c.button);
-        EXPECT_FALSE(perms.checkAccess());
+        EXPECT_FALSE(check.checkAccess(AccessCheck::keyDown));
         EXPECT_EQ(workspace.defaultHandlerURLs(), c.opened);
         EXPECT_EQ(quits, c.quits);
     }
@@ -84,20 +117,35 @@ TEST_F(AXPermsTest, DeniedButtonsOpenSettingsOrQuit) {
 TEST_F(AXPermsTest, QuitWithoutAHandlerOnlyClosesTheAlert) {
     inputAccess.setAccess(AccessType::denied);
     alerts.queueAnswer(1);
-    EXPECT_FALSE(perms.checkAccess());
+    EXPECT_FALSE(perms.checkAccess(AccessCheck::keyDown));
     EXPECT_TRUE(workspace.defaultHandlerURLs().empty());
 }
 
-TEST_F(AXPermsTest, DeniedAlertsAtEveryCall) {
-    inputAccess.setAccess(AccessType::denied);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(perms.checkAccess());
-    EXPECT_EQ(alerts.shown().size(), 3u);
-    EXPECT_EQ(inputAccess.checkCount(), 3u);
+TEST_F(AXPermsTest, DeniedAlertsOncePerDenialAndLogsEveryCheck) {
+    struct Check {
+        AccessType access;
+        bool alerts;
+    };
+    // Denied, granted, lost again, and an unknown stretch that is no grant.
+    const std::vector<Check> checks{
+        {AccessType::denied, true},  {AccessType::denied, false},  {AccessType::granted, false},
+        {AccessType::denied, true},  {AccessType::denied, false},  {AccessType::unknown, false},
+        {AccessType::denied, false}, {AccessType::granted, false}, {AccessType::denied, true},
+    };
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto shownBefore = alerts.shown().size();
+        inputAccess.setAccess(checks[i].access);
+        EXPECT_EQ(perms.checkAccess(AccessCheck::keyDown), checks[i].access == AccessType::granted);
+        EXPECT_EQ(alerts.shown().size() - shownBefore, checks[i].alerts ? 1u : 0u);
+    }
+    EXPECT_EQ(log.lines().size(), checks.size());
+    EXPECT_EQ(log.lines().front().message, "AX access: AccessType.denied");
 }
 
 TEST_F(AXPermsTest, NothingIsLoggedWhenTheDefaultLevelIsOff) {
     log.setMinimumLevel(LogLevel::error);
-    EXPECT_TRUE(perms.checkAccess());
+    EXPECT_TRUE(perms.checkAccess(AccessCheck::keyDown));
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -13,6 +13,7 @@ namespace {
 using testing::EngineWorld;
 using testing::finderPid;
 using testing::keyEvent;
+using testing::lightroomPid;
 
 constexpr std::uint64_t shift = 0x20000;
 constexpr std::uint16_t escape = 53;
@@ -83,8 +84,7 @@ TEST(LREngineTap, FailedReplacementKeepsTheThreadAndReportsIt) {
 TEST(LREngineTap, OtherNoticesAndEventTypesPassWithoutAction) {
     EngineWorld world;
     world.makeEngine();
-    for (std::uint32_t type :
-         {tapEventType::tapDisabledByUserInput, tapEventType::flagsChanged, std::uint32_t{1}}) {
+    for (std::uint32_t type : {tapEventType::flagsChanged, std::uint32_t{1}}) {
         SCOPED_TRACE(type);
         auto event = keyEvent(type, escape, shift, finderPid);
         EXPECT_EQ(world.engine->handleEvent(event), TapVerdict::pass);
@@ -97,6 +97,78 @@ TEST(LREngineTap, OtherNoticesAndEventTypesPassWithoutAction) {
     unconverted.key.reset();
     EXPECT_EQ(world.engine->handleEvent(unconverted), TapVerdict::pass);
     EXPECT_TRUE(world.engine->isEnabled().value());
+}
+
+TEST(LREngineTap, UserInputNoticeEnablesTheSameTapAgain) {
+    EngineWorld world;
+    world.makeEngine();
+    const auto tap = *world.engine->tap();
+    auto verdict = world.eventTap.injectTapDisabled(tapEventType::tapDisabledByUserInput);
+    ASSERT_TRUE(world.queue.drainUntil(
+        [&] { return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+    EXPECT_TRUE(world.eventTap.isEnabled(tap));
+    EXPECT_EQ(world.eventTap.listeningTap(), tap);
+    EXPECT_EQ(world.eventTap.creationAttempts(), 1u);
+    EXPECT_TRUE(world.eventTap.cancelRequests().empty());
+}
+
+// Input-monitoring access decides only about bound Lightroom keys: they run when it is
+// granted and otherwise go on untouched, as does everything else whatever the access.
+TEST(LREnginePermission, OnlyBoundLightroomKeysAskAndNothingIsSwallowedWithoutAccess) {
+    struct Case {
+        AccessType access;
+        std::int32_t target;
+        std::uint16_t keyCode;
+        TapVerdict down;
+        TapVerdict up;
+        bool performed;
+        std::size_t checks;
+    };
+    constexpr std::uint64_t commandShift = 0x120000;
+    const Case cases[] = {
+        {AccessType::granted, lightroomPid, 14, TapVerdict::swallow, TapVerdict::swallow, true, 2},
+        {AccessType::denied, lightroomPid, 14, TapVerdict::pass, TapVerdict::pass, false, 1},
+        {AccessType::unknown, lightroomPid, 14, TapVerdict::pass, TapVerdict::pass, false, 1},
+        {AccessType::denied, lightroomPid, 0, TapVerdict::pass, TapVerdict::pass, false, 0},
+        {AccessType::denied, finderPid, 14, TapVerdict::pass, TapVerdict::pass, false, 0},
+        {AccessType::unknown, finderPid, 14, TapVerdict::pass, TapVerdict::pass, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << logText(c.access) << " " << c.target << " " << c.keyCode);
+        EngineWorld world;
+        world.inputAccess.setAccess(c.access);
+        world.makeEngine();
+        world.store.registrar(LRSlider::exposure)
+            .setValue(
+                LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, commandShift}});
+        world.queue.drain();
+        EXPECT_EQ(world.engine->handleEvent(keyEvent(10, c.keyCode, commandShift, c.target)),
+                  c.down);
+        EXPECT_EQ(world.engine->handleEvent(keyEvent(11, c.keyCode, commandShift, c.target)), c.up);
+        EXPECT_EQ(!world.accessibility.changes().empty(), c.performed);
+        EXPECT_EQ(world.inputAccess.checkCount(), c.checks);
+        EXPECT_EQ(world.inputAccess.requestCount(), c.access == AccessType::unknown ? c.checks : 0);
+        EXPECT_EQ(world.alerts.shown().size(), c.access == AccessType::denied ? c.checks : 0);
+    }
+}
+
+// A key down performed with access is swallowed; if access goes before its key up, the key
+// up goes on, since nothing may be swallowed without access.
+TEST(LREnginePermission, AKeyUpAfterAccessWentPasses) {
+    EngineWorld world;
+    world.makeEngine();
+    world.store.registrar(LRSlider::exposure)
+        .setValue(LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, 0x120000}});
+    world.queue.drain();
+    EXPECT_EQ(world.engine->handleEvent(keyEvent(10, 14, 0x120000, lightroomPid)),
+              TapVerdict::swallow);
+    world.inputAccess.setAccess(AccessType::denied);
+    EXPECT_EQ(world.engine->handleEvent(keyEvent(11, 14, 0x120000, lightroomPid)),
+              TapVerdict::pass);
+    EXPECT_TRUE(world.alerts.shown().empty());
 }
 
 TEST(LREngineHandOff, EventsFromTheTapThreadAreDecidedOnTheMainThread) {

@@ -54,8 +54,9 @@ TEST(OtherApplicationPath, MakesNoAccessibilityCallAndAllocatesNothing) {
         EXPECT_EQ(allocated, 0u);
     }
     EXPECT_EQ(world.accessibility.totalCallCount(), 0u);
-    EXPECT_EQ(log.lines, std::size(cases));  // the permission check ran for every event
-    EXPECT_EQ(world.inputAccess.checkCount(), std::size(cases));
+    // Another application's keys are none of the permission check's business.
+    EXPECT_EQ(log.lines, 0u);
+    EXPECT_EQ(world.inputAccess.checkCount(), 0u);
 }
 
 TEST(OtherApplicationPath, TheCounterSeesAllocations) {

@@ -97,6 +97,19 @@ TEST_F(SimulatedAccessibilityTest, ErrorsOfTheModelAndInjectedOnesFailEveryCallO
     EXPECT_TRUE(ax.changes().empty()) << "failed calls change nothing";
 }
 
+TEST_F(SimulatedAccessibilityTest, TheProcessIdentifierCallFailsOnlyWhereAnErrorIsInjected) {
+    const auto slider = byId("slider");
+    EXPECT_EQ(ax.applicationElement(pid), app);
+    EXPECT_EQ(ax.processIdentifier(app), pid);
+    for (const auto& element : {app, slider}) {
+        ax.injectError(element, std::string(SimulatedAccessibility::processIdentifierCall),
+                       axError::invalidUIElement);
+    }
+    EXPECT_EQ(ax.processIdentifier(app).error(), axError::invalidUIElement);
+    EXPECT_EQ(ax.processIdentifier(slider).error(), axError::invalidUIElement);
+    EXPECT_EQ(ax.processIdentifier(byId("broken")), pid);
+}
+
 TEST_F(SimulatedAccessibilityTest, RecordsWritesAndPressesInOrderAndFlipsCheckboxes) {
     const auto slider = byId("slider");
     const auto check = byId("check");

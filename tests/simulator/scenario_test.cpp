@@ -46,7 +46,9 @@ TEST(Scenario, ReadsProcessesStepsAndRecords) {
         {"keyUp": {"keyCode": 1, "target": "host", "convertible": false}},
         {"quit": "lightroom"},
         {"answerAlerts": [1, 0]},
-        {"releaseMainQueue": true}
+        {"releaseMainQueue": true},
+        {"tapCreation": "fails"},
+        {"injectError": {"process": "lightroom", "name": "processIdentifier", "code": -25202}}
       ]
     })"));
     ASSERT_TRUE(scenario) << scenario.error().text();
@@ -63,7 +65,7 @@ TEST(Scenario, ReadsProcessesStepsAndRecords) {
                   .find(R"("enableBasicDevelopAdjustmentsInLibrary":true)"),
               std::string::npos);
     EXPECT_TRUE(scenario->holdMainQueueAtLaunch);
-    ASSERT_EQ(scenario->steps.size(), 10u);
+    ASSERT_EQ(scenario->steps.size(), 12u);
     const auto& toggle = std::get<KeyStep>(scenario->steps[0].action);
     EXPECT_EQ(toggle.phase, KeyPhase::down);
     EXPECT_EQ(toggle.modifierFlags, 0x20000u | 0x10000u | 256u);
@@ -75,6 +77,10 @@ TEST(Scenario, ReadsProcessesStepsAndRecords) {
     const auto& keyUp = std::get<KeyStep>(scenario->steps[6].action);
     EXPECT_EQ(keyUp.target, 77);  // a process launched by a step is named like the others
     EXPECT_FALSE(keyUp.convertible);
+    EXPECT_TRUE(std::get<TapCreationStep>(scenario->steps[10].action).fails);
+    // No element: the application element's own call.
+    EXPECT_EQ(std::get<InjectErrorStep>(scenario->steps[11].action),
+              (InjectErrorStep{"lightroom", std::nullopt, "processIdentifier", -25202}));
 }
 
 TEST(Scenario, RefusesFaultsWithTheirPath) {
@@ -115,6 +121,10 @@ TEST(Scenario, RefusesFaultsWithTheirPath) {
         {R"({"steps": [{"quit": "nobody"}]})", R"(steps[0].quit: no process is named "nobody")"},
         {R"({"steps": [{"tapDisabled": "power"}]})",
          R"(steps[0].tapDisabled: expected "timeout" or "userInput", found "power")"},
+        {R"({"steps": [{"tapCreation": true}]})",
+         R"(steps[0].tapCreation: expected "fails" or "works", found true)"},
+        {R"({"steps": [{"injectError": {"process": "finder", "name": "AXFocusedUIElement", "code": -25200}}]})",
+         R"(steps[0].injectError.process: "finder" has no model)"},
         {R"({"steps": [{"answerAlerts": [0, -1]}]})",
          "steps[0].answerAlerts[1]: expected a button index from 0 to 16, found -1"},
         {R"({"steps": [{"launch": {"name": "lightroom", "pid": 9}}]})",

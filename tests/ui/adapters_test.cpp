@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "ui/qt_alerts.hpp"
@@ -79,6 +80,49 @@ class AdaptersTest final : public QObject {
         queue.postAfter(std::chrono::milliseconds(10), [&] { ran = true; });
         QVERIFY(!ran);
         QTRY_VERIFY(ran);
+    }
+
+    void workHandedToAClosedQueueIsDropped() {
+        QtMainQueue queue;
+        queue.close();
+        std::atomic<int> ran{0};
+        queue.post([&] { ++ran; });
+        queue.postAfter(std::chrono::milliseconds(0), [&] { ++ran; });
+        std::thread worker([&] {
+            queue.post([&] { ++ran; });
+            queue.runSync([&] { ++ran; });  // returns: nothing will run it
+        });
+        worker.join();
+        QTest::qWait(20);
+        QCOMPARE(ran.load(), 0);
+    }
+
+    // The tap thread may be waiting for the GUI thread when the application goes: the wait
+    // ends without the work.
+    void aRunSyncWaitingWhenTheQueueClosesReturnsWithoutRunning() {
+        QtMainQueue queue;
+        std::atomic<bool> ran{false};
+        std::atomic<bool> returned{false};
+        std::thread worker([&] {
+            queue.runSync([&] { ran = true; });
+            returned = true;
+        });
+        // Usually the work is posted by now; if not, it meets a closed queue: the same end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        queue.close();
+        worker.join();
+        QVERIFY(returned.load());
+        QCoreApplication::processEvents();
+        QVERIFY(!ran.load());
+    }
+
+    void workStillPostedWhenTheQueueGoesNeverRuns() {
+        auto queue = std::make_unique<QtMainQueue>();
+        bool ran = false;
+        queue->post([&] { ran = true; });
+        queue.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!ran);
     }
 
     void alertAnswersTheIndexOfTheChosenButton() {

@@ -217,12 +217,17 @@ Result<std::int32_t, AXErrorCode> SimulatedAccessibility::processIdentifier(
     const AXElement& element) {
     count(AXOperation::processIdentifier);
     // The application element carries its process identifier; asking needs no answer from
-    // the process.
-    if (isApplicationId(element.id)) return processOfApplicationId(element.id);
+    // the process, and fails only when a test says so.
+    if (isApplicationId(element.id)) {
+        std::lock_guard lock(mutex_);
+        if (auto error = injectedError(element, processIdentifierCall)) return fail(*error);
+        return processOfApplicationId(element.id);
+    }
     delayFor(element);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
+    if (auto error = injectedError(element, processIdentifierCall)) return fail(*error);
     return (*node)->processIdentifier;
 }
 
@@ -272,6 +277,10 @@ std::optional<AXElement> SimulatedAccessibility::element(std::int32_t processIde
     if (found == tree->second.byModelId.end()) return std::nullopt;
     if (nodes_.at(found->second).removed) return std::nullopt;
     return handle(found->second);
+}
+
+AXElement SimulatedAccessibility::applicationElement(std::int32_t processIdentifier) const {
+    return handle(applicationId(processIdentifier));
 }
 
 std::string SimulatedAccessibility::idOf(const AXElement& element) const {
@@ -444,6 +453,15 @@ Result<AXValue, AXErrorCode> SimulatedAccessibility::read(const Node& node,
     auto value = node.attributes.find(name);
     if (value == node.attributes.end()) return fail(axError::noValue);
     return value->second;
+}
+
+std::optional<AXErrorCode> SimulatedAccessibility::injectedError(const AXElement& element,
+                                                                 std::string_view name) const {
+    auto node = nodes_.find(element.id);
+    if (node == nodes_.end()) return std::nullopt;
+    auto error = node->second.errors.find(name);
+    if (error == node->second.errors.end()) return std::nullopt;
+    return error->second;
 }
 
 AXElement SimulatedAccessibility::handle(std::uint64_t id) const {

@@ -51,6 +51,9 @@ struct AXChange final {
 
 class SimulatedAccessibility final : public Accessibility {
   public:
+    // The name under which an error is injected for an element's process identifier call.
+    static constexpr std::string_view processIdentifierCall = "processIdentifier";
+
     // The port. Elements of a process with no tree answer kAXErrorCannotComplete; elements
     // removed (or of a tree replaced or unloaded) answer kAXErrorInvalidUIElement.
     [[nodiscard]] AXElement createApplicationElement(std::int32_t processIdentifier) override;
@@ -85,6 +88,8 @@ class SimulatedAccessibility final : public Accessibility {
     // The element with this model id in the process's tree.
     [[nodiscard]] std::optional<AXElement> element(std::int32_t processIdentifier,
                                                    std::string_view id) const;
+    // The process's application element, as createApplicationElement answers it.
+    [[nodiscard]] AXElement applicationElement(std::int32_t processIdentifier) const;
     // The model id of an element ("" when it has none or is unknown).
     [[nodiscard]] std::string idOf(const AXElement& element) const;
 
@@ -102,7 +107,8 @@ class SimulatedAccessibility final : public Accessibility {
     void setFocus(std::int32_t processIdentifier, std::optional<AXElement> focused);
 
     // Every later read, count or write of the attribute, or performing of the action, on the
-    // element fails with the code.
+    // element fails with the code; processIdentifierCall makes the element's process identifier
+    // call fail (the application element's too, while its process has a tree).
     void injectError(const AXElement& element, const std::string& name, AXErrorCode code);
     void clearError(const AXElement& element, const std::string& name);
 
@@ -152,6 +158,9 @@ class SimulatedAccessibility final : public Accessibility {
     [[nodiscard]] Result<Node*, AXErrorCode> live(const AXElement& element);
     [[nodiscard]] Result<const Node*, AXErrorCode> live(const AXElement& element) const;
     [[nodiscard]] Result<AXValue, AXErrorCode> read(const Node& node, std::string_view name) const;
+    // The error injected for the name on the element, if any; the mutex is held.
+    [[nodiscard]] std::optional<AXErrorCode> injectedError(const AXElement& element,
+                                                           std::string_view name) const;
     [[nodiscard]] AXElement handle(std::uint64_t id) const;
     void markRemoved(std::uint64_t id);
     void forgetTree(std::int32_t processIdentifier);
