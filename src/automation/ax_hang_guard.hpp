@@ -6,7 +6,9 @@
 // not answer within its messaging timeout fails a call with kAXErrorCannotComplete; every
 // further call would wait the whole timeout again, and the keyboard of the whole session
 // waits with it. So once one call could not complete, the guard answers every later call
-// of the action with the same failure at once, without asking the application.
+// of the action with the same failure at once, without asking the application. A batched
+// read that answers the failure for any one of its attributes counts too: the action would
+// have met it reading that attribute alone.
 
 #include "automation/ax_forwarding.hpp"
 
