@@ -7,8 +7,9 @@
 // further call would wait the whole timeout again, and the keyboard of the whole session
 // waits with it. So once one call could not complete, the guard answers every later call
 // of the action with the same failure at once, without asking the application. A batched
-// read that answers the failure for any one of its attributes counts too: the action would
-// have met it reading that attribute alone.
+// read that answers the failure for any one of its attributes counts too, even one the
+// action would not look at: an application that cannot complete part of a trip is taken to
+// be one that does not answer.
 
 #include "automation/ax_forwarding.hpp"
 
