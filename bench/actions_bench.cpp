@@ -7,12 +7,17 @@
 //
 // Per slider: counter "calls" (Accessibility calls of one increment), the time per
 // increment at 100 µs per call. Summary: the minimum, median and maximum of the calls over
-// all 85 sliders, with the plug-in routes' settings off and on.
+// all 85 sliders, with the plug-in routes' settings off and on. With VELORA_BENCH_WRITES set
+// to a file name, the summaries also write there every value each increment wrote, one
+// line per slider, so that two builds can be compared for the same effects.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "automation/lr_action.hpp"
@@ -30,9 +35,24 @@ OffsetValueAction increment(LRSlider slider) {
         slider, defaultStep(slider), OffsetValueAction::Direction::forward, {}};
 }
 
+// "exposure forward slider.exposure=0.33 ...": what one increment changed in Lightroom.
+std::string writtenValues(LRSlider slider, const LightroomWorld& world) {
+    std::ostringstream line;
+    line.precision(17);
+    line << rawValue(slider);
+    for (const auto& change : world.ax.changes()) {
+        line << ' ' << change.elementId << (change.kind == AXChange::Kind::write ? "=" : "!")
+             << change.name;
+        if (const auto* number = change.value ? std::get_if<double>(&*change.value) : nullptr) {
+            line << ':' << *number;
+        }
+    }
+    return line.str();
+}
+
 // The calls of one increment on a fresh model (constrain crop still off, so a transform
 // slider's first press is counted with it).
-std::uint64_t callsOfIncrement(LRSlider slider, bool pluginRoutesOn) {
+std::uint64_t callsOfIncrement(LRSlider slider, bool pluginRoutesOn, std::ostream* writes) {
     LightroomWorld world;
     if (pluginRoutesOn) {
         world.changeSettings([](Settings& settings) {
@@ -41,8 +61,9 @@ std::uint64_t callsOfIncrement(LRSlider slider, bool pluginRoutesOn) {
         });
     }
     world.ax.resetCounters();
-    if (!world.run(increment(slider))) return 0;
-    return world.ax.totalCallCount();
+    const bool done = static_cast<bool>(world.run(increment(slider)));
+    if (writes) *writes << writtenValues(slider, world) << '\n';
+    return done ? world.ax.totalCallCount() : 0;
 }
 
 void incrementSlider(benchmark::State& state, LRSlider slider) {
@@ -70,10 +91,16 @@ void incrementSlider(benchmark::State& state, LRSlider slider) {
 
 void summary(benchmark::State& state, bool pluginRoutesOn) {
     std::vector<std::uint64_t> counts;
+    std::ofstream writes;
+    if (const char* file = std::getenv("VELORA_BENCH_WRITES")) {
+        writes.open(file, std::ios::app);
+        writes << "routes " << (pluginRoutesOn ? "on" : "off") << '\n';
+    }
     for (auto _ : state) {
         counts.clear();
         for (const auto slider : allCases<LRSlider>()) {
-            counts.push_back(callsOfIncrement(slider, pluginRoutesOn));
+            counts.push_back(
+                callsOfIncrement(slider, pluginRoutesOn, writes.is_open() ? &writes : nullptr));
         }
     }
     std::ranges::sort(counts);

@@ -6,7 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine_fixture.hpp"
 
@@ -70,13 +73,25 @@ void boundSliderKeyInLightroom(benchmark::State& state) {
 }
 BENCHMARK(boundSliderKeyInLightroom);
 
+// The q-quantile of the samples (nearest rank), in microseconds.
+double quantileMicroseconds(std::vector<std::chrono::nanoseconds> samples, double q) {
+    if (samples.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
+    std::ranges::nth_element(samples, samples.begin() + static_cast<std::ptrdiff_t>(rank));
+    return static_cast<double>(samples[rank].count()) / 1000.0;
+}
+
 // An event injected on the tap's thread, handed to the main queue, decided there and
-// answered back: what every key costs before the decision itself.
+// answered back: what every key costs before the decision itself. The counters p50Us and
+// p99Us are the median and 99th percentile of the single hand-offs: a key waits for the slow
+// ones, which a mean hides.
 void tapThreadRoundTrip(benchmark::State& state) {
     BenchWorld bench;
     auto& world = bench.world;
     const auto event = keyEvent(tapEventType::keyDown, 14, shiftCommand, finderPid);
+    std::vector<std::chrono::nanoseconds> handOffs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto verdict = world.eventTap.inject(event);
         // The main thread keeps running its queue, as a run loop would, rather than sleeping
         // between looks: the time is the hand-off's, not a poll interval's.
@@ -84,7 +99,10 @@ void tapThreadRoundTrip(benchmark::State& state) {
             if (world.queue.drain() == 0) std::this_thread::yield();
         }
         benchmark::DoNotOptimize(verdict.get());
+        handOffs.push_back(std::chrono::steady_clock::now() - start);
     }
+    state.counters["p50Us"] = quantileMicroseconds(handOffs, 0.5);
+    state.counters["p99Us"] = quantileMicroseconds(handOffs, 0.99);
 }
 BENCHMARK(tapThreadRoundTrip)->UseRealTime();
 

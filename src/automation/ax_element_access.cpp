@@ -30,6 +30,18 @@ std::optional<T> valueAs(const AXValue& value) {
     return std::nullopt;
 }
 
+// A single answer read as T: absent, failure or the value.
+template <class T>
+AXRead<T> typedAnswer(const Result<AXValue, AXErrorCode>& answer) {
+    if (!answer) {
+        if (isAbsentOnRead(answer.error())) return std::optional<T>();
+        return fail(AXFailure{answer.error()});
+    }
+    auto typed = valueAs<T>(*answer);
+    if (!typed) return fail(AXFailure{axError::illegalArgument});
+    return typed;
+}
+
 }  // namespace
 
 std::optional<AXElement> applicationElement(const Workspace& workspace,
@@ -46,14 +58,7 @@ std::optional<AXElement> applicationElement(const Workspace& workspace,
 template <AXReadable T>
 AXRead<T> readAttribute(Accessibility& accessibility, const AXElement& element,
                         std::string_view name) {
-    auto value = accessibility.copyAttributeValue(element, std::string(name));
-    if (!value) {
-        if (isAbsentOnRead(value.error())) return std::optional<T>();
-        return fail(AXFailure{value.error()});
-    }
-    auto typed = valueAs<T>(*value);
-    if (!typed) return fail(AXFailure{axError::illegalArgument});
-    return typed;
+    return typedAnswer<T>(accessibility.copyAttributeValue(element, std::string(name)));
 }
 
 template AXRead<std::string> readAttribute<std::string>(Accessibility&, const AXElement&,
@@ -65,6 +70,39 @@ template AXRead<AXElement> readAttribute<AXElement>(Accessibility&, const AXElem
 template AXRead<std::vector<AXElement>> readAttribute<std::vector<AXElement>>(Accessibility&,
                                                                               const AXElement&,
                                                                               std::string_view);
+
+AXAttributeValues::AXAttributeValues(std::vector<std::string_view> names,
+                                     std::vector<Result<AXValue, AXErrorCode>> answers)
+    : names_(std::move(names)), answers_(std::move(answers)) {}
+
+template <AXReadable T>
+AXRead<T> AXAttributeValues::read(std::string_view name) const {
+    const auto found = std::ranges::find(names_, name);
+    const auto index = static_cast<std::size_t>(found - names_.begin());
+    if (found == names_.end() || index >= answers_.size()) {
+        return fail(AXFailure{axError::illegalArgument});
+    }
+    return typedAnswer<T>(answers_[index]);
+}
+
+template AXRead<std::string> AXAttributeValues::read<std::string>(std::string_view) const;
+template AXRead<bool> AXAttributeValues::read<bool>(std::string_view) const;
+template AXRead<double> AXAttributeValues::read<double>(std::string_view) const;
+template AXRead<AXElement> AXAttributeValues::read<AXElement>(std::string_view) const;
+template AXRead<std::vector<AXElement>> AXAttributeValues::read<std::vector<AXElement>>(
+    std::string_view) const;
+
+AXAttributeValues readAttributes(Accessibility& accessibility, const AXElement& element,
+                                 std::vector<std::string_view> names) {
+    const std::vector<std::string> attributes(names.begin(), names.end());
+    auto answers = accessibility.copyMultipleAttributeValues(element, attributes);
+    if (!answers) {
+        const Result<AXValue, AXErrorCode> failed = fail(answers.error());
+        return AXAttributeValues(
+            std::move(names), std::vector<Result<AXValue, AXErrorCode>>(attributes.size(), failed));
+    }
+    return AXAttributeValues(std::move(names), std::move(*answers));
+}
 
 AXRead<std::vector<AXElement>> readElements(Accessibility& accessibility, const AXElement& element,
                                             std::string_view name) {

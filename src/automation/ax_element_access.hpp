@@ -67,6 +67,38 @@ template <AXReadable T>
     return readAttribute<AXElement>(accessibility, element, name);
 }
 
+// What one copyMultipleAttributeValues trip answered about an element: each attribute read
+// as T by exactly the rules of readAttribute, so a batched read decides as single reads
+// would. A caller that looks at the answers in the order it would have made the single
+// reads gets the outcome those reads would have given.
+class AXAttributeValues final {
+  public:
+    AXAttributeValues(std::vector<std::string_view> names,
+                      std::vector<Result<AXValue, AXErrorCode>> answers);
+
+    // An attribute the trip did not ask for reads as a failure (kAXErrorIllegalArgument).
+    template <AXReadable T>
+    [[nodiscard]] AXRead<T> read(std::string_view name) const;
+
+    [[nodiscard]] AXRead<std::string> text(std::string_view name) const {
+        return read<std::string>(name);
+    }
+    [[nodiscard]] AXRead<std::vector<AXElement>> elements(std::string_view name) const {
+        return read<std::vector<AXElement>>(name);
+    }
+
+  private:
+    std::vector<std::string_view> names_;
+    std::vector<Result<AXValue, AXErrorCode>> answers_;
+};
+
+// Several attributes of one element in one round trip. When the element cannot answer at
+// all (it is gone, or its application does not answer), every attribute reads as that
+// failure, as the first single read would have failed.
+[[nodiscard]] AXAttributeValues readAttributes(Accessibility& accessibility,
+                                               const AXElement& element,
+                                               std::vector<std::string_view> names);
+
 // A list attribute such as AXChildren or AXWindows.
 [[nodiscard]] AXRead<std::vector<AXElement>> readElements(Accessibility& accessibility,
                                                           const AXElement& element,

@@ -7,7 +7,12 @@
 namespace velora {
 
 LRActionResult checkFocus(Accessibility& accessibility, const AXElement& application) {
-    const auto focused = readElement(accessibility, application, axAttribute::focusedUIElement);
+    // The application's windows and children come in the same trip: every lookup that may
+    // follow in this key press starts from one of them.
+    const auto values = readAttributes(
+        accessibility, application,
+        {axAttribute::focusedUIElement, axAttribute::windows, axAttribute::children});
+    const auto focused = values.read<AXElement>(axAttribute::focusedUIElement);
     if (!focused || !*focused) return fail(LRActionError::unfocused());
     const auto role = readText(accessibility, **focused, axAttribute::role);
     if (!role) return fail(LRActionError(role.error()));

@@ -1,5 +1,9 @@
 #include "automation/lr_action.hpp"
 
+#include "automation/action_context.hpp"
+#include "automation/ax_hang_guard.hpp"
+#include "automation/ax_read_memo.hpp"
+
 namespace velora {
 
 namespace {
@@ -42,8 +46,17 @@ std::string LRActionError::text() const {
 
 LRActionResult perform(const LRAction& action, ActionContext& context,
                        const AXElement& application) {
-    return std::visit([&](const auto& kind) { return perform(kind, context, application); },
-                      action);
+    // Every Accessibility call of the action goes through the guard: the first one that
+    // cannot complete ends the action's talk with Lightroom, and whatever the action made of
+    // the failures that followed (no focus, no menu bar, ...), the key is reported as that
+    // failure. Above it, the memo of this press's answers spares asking twice.
+    AXHangGuard guard(context.accessibility);
+    AXReadMemo memo(guard);
+    ActionContext ofThisPress{memo, context.eventTap, context.controller, context.store};
+    auto result = std::visit(
+        [&](const auto& kind) { return perform(kind, ofThisPress, application); }, action);
+    if (guard.hasGivenUp()) return fail(LRActionError(AXFailure{axError::cannotComplete}));
+    return result;
 }
 
 }  // namespace velora

@@ -169,6 +169,8 @@ using LRActionResult = Result<void, LRActionError>;
                                      const AXElement& application);
 [[nodiscard]] LRActionResult perform(const PluginCommandAction& action, ActionContext& context,
                                      const AXElement& application);
+// The engine's entry: the first Accessibility call that cannot complete (Lightroom does not
+// answer within its messaging timeout) ends the action, which then fails with that failure.
 [[nodiscard]] LRActionResult perform(const LRAction& action, ActionContext& context,
                                      const AXElement& application);
 

@@ -36,13 +36,19 @@ Result<std::optional<AXElement>, AXFailure> menuBar(Accessibility& accessibility
     return std::optional<AXElement>();
 }
 
-// The first child titled exactly `title`; none when none is, or a read fails.
-std::optional<AXElement> childTitled(Accessibility& accessibility, const Elements& children,
-                                     std::string_view title) {
+// The children of the first child titled exactly `title`, asked for in the same trip as its
+// title; none when no child has the title, a read fails or that child has no children.
+std::optional<Elements> childrenOfChildTitled(Accessibility& accessibility,
+                                              const Elements& children, std::string_view title) {
     for (const auto& child : children) {
-        const auto childTitle = readText(accessibility, child, axAttribute::title);
+        const auto values =
+            readAttributes(accessibility, child, {axAttribute::title, axAttribute::children});
+        const auto childTitle = values.text(axAttribute::title);
         if (!childTitle) return std::nullopt;
-        if (*childTitle && **childTitle == title) return child;
+        if (!*childTitle || **childTitle != title) continue;
+        auto itsChildren = values.elements(axAttribute::children);
+        if (!itsChildren || !*itsChildren || (*itsChildren)->empty()) return std::nullopt;
+        return std::move(**itsChildren);
     }
     return std::nullopt;
 }
@@ -55,9 +61,7 @@ std::optional<AXElement> menuAt(Accessibility& accessibility, const AXElement& b
     for (const auto title : path) {
         const auto children = childrenOrNone(accessibility, current);
         if (!children) return std::nullopt;
-        const auto item = childTitled(accessibility, *children, title);
-        if (!item) return std::nullopt;
-        const auto menu = childrenOrNone(accessibility, *item);
+        const auto menu = childrenOfChildTitled(accessibility, *children, title);
         if (!menu) return std::nullopt;
         current = menu->front();
     }
@@ -123,14 +127,14 @@ bool menuBarHasItem(Accessibility& accessibility, const AXElement& application,
 }
 
 bool isMenuItemChecked(Accessibility& accessibility, const AXElement& element) {
-    const auto isMenuItem = hasRole(accessibility, element, AXRole::menuItem);
-    if (!isMenuItem || !*isMenuItem) return false;
-    // Read as the raw value: any error, or a value that is not text, means no mark.
-    const auto mark =
-        accessibility.copyAttributeValue(element, std::string(axAttribute::menuItemMarkChar));
-    if (!mark) return false;
-    const auto* text = std::get_if<std::string>(&*mark);
-    return text != nullptr && !text->empty();
+    // The role and the mark in one trip; the mark counts only on a menu item.
+    const auto values =
+        readAttributes(accessibility, element, {axAttribute::role, axAttribute::menuItemMarkChar});
+    const auto role = values.text(axAttribute::role);
+    if (!role || !*role || !roleMatches(std::string_view(**role), AXRole::menuItem)) return false;
+    // Any error, or a value that is not text, means no mark.
+    const auto mark = values.text(axAttribute::menuItemMarkChar);
+    return mark && *mark && !(*mark)->empty();
 }
 
 }  // namespace velora

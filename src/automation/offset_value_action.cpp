@@ -57,9 +57,9 @@ bool takesMaskRoute(const OffsetValueAction& action, ActionContext& context,
     return masking && isMenuItemChecked(context.accessibility, masking->element);
 }
 
-Result<double, LRActionError> readLimit(Accessibility& accessibility, const AXElement& slider,
+Result<double, LRActionError> readLimit(const AXAttributeValues& values,
                                         std::string_view attribute) {
-    const auto value = readDouble(accessibility, slider, attribute);
+    const auto value = values.read<double>(attribute);
     if (!value) return fail(LRActionError(value.error()));
     if (!*value) return fail(LRActionError::missingAttribute(attribute));
     return **value;
@@ -85,11 +85,14 @@ LRActionResult changeThroughAccessibility(const OffsetValueAction& action, Actio
     const auto found = findElement(accessibility, application, action.actionable);
     if (!found) return fail(LRActionError(found.error()));
     const AXElement& slider = found->element;
-    const auto current = readLimit(accessibility, slider, axAttribute::value);
+    // The value and its limits in one trip, looked at in the order they were always read.
+    const auto values = readAttributes(
+        accessibility, slider, {axAttribute::value, axAttribute::minValue, axAttribute::maxValue});
+    const auto current = readLimit(values, axAttribute::value);
     if (!current) return fail(current.error());
-    const auto minimum = readLimit(accessibility, slider, axAttribute::minValue);
+    const auto minimum = readLimit(values, axAttribute::minValue);
     if (!minimum) return fail(minimum.error());
-    const auto maximum = readLimit(accessibility, slider, axAttribute::maxValue);
+    const auto maximum = readLimit(values, axAttribute::maxValue);
     if (!maximum) return fail(maximum.error());
 
     const double step = effectiveStep(action, found->location, incrementalTemperatureStep(context));

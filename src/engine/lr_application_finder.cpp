@@ -24,10 +24,11 @@ std::optional<T> valueOrAbsent(const AXRead<T>& read) {
 
 LRApplicationFinder::LRApplicationFinder(
     MainQueue& mainQueue, Workspace& workspace, Accessibility& accessibility,
-    const Observable<std::vector<std::int32_t>>& lightroomProcesses)
+    const Observable<std::vector<std::int32_t>>& lightroomProcesses, float messagingTimeoutSeconds)
     : workspace_(workspace),
       accessibility_(accessibility),
       lightroomProcesses_(lightroomProcesses),
+      messagingTimeoutSeconds_(messagingTimeoutSeconds),
       hosts_(std::make_shared<RemoteViewHosts>(
           RemoteViewHosts{remoteViewHosts(workspace.runningApplications())})) {
     std::weak_ptr<RemoteViewHosts> weak = hosts_;
@@ -42,10 +43,21 @@ LRApplicationFinder::LRApplicationFinder(
 
 std::optional<AXElement> LRApplicationFinder::lightroomApplication(std::int32_t processIdentifier) {
     if (contains(lightroomProcesses_.value(), processIdentifier)) {
-        return applicationElement(workspace_, accessibility_, processIdentifier);
+        return application(processIdentifier);
     }
     if (!isRemoteViewHost(processIdentifier)) return std::nullopt;
     return lightroomShowingModalDialog();
+}
+
+std::optional<AXElement> LRApplicationFinder::application(std::int32_t processIdentifier) {
+    auto element = applicationElement(workspace_, accessibility_, processIdentifier);
+    // Set on the new element: calls on it, and on every element reached from it, then fail
+    // with kAXErrorCannotComplete once Lightroom keeps them waiting this long. Where it cannot
+    // be set, the system's default timeout applies; nothing else changes.
+    if (element && messagingTimeoutSeconds_ > 0.0F) {
+        (void)accessibility_.setMessagingTimeout(*element, messagingTimeoutSeconds_);
+    }
+    return element;
 }
 
 bool LRApplicationFinder::isRemoteViewHost(std::int32_t processIdentifier) const {
@@ -56,8 +68,8 @@ std::optional<AXElement> LRApplicationFinder::lightroomShowingModalDialog() {
     // A copy: reading Lightroom's windows must not see the list change under it.
     const auto processes = lightroomProcesses_.value();
     for (auto processIdentifier : processes) {
-        auto application = applicationElement(workspace_, accessibility_, processIdentifier);
-        if (application && hasMainModalDialog(*application)) return application;
+        auto lightroom = application(processIdentifier);
+        if (lightroom && hasMainModalDialog(*lightroom)) return lightroom;
     }
     return std::nullopt;
 }

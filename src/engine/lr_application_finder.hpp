@@ -29,8 +29,11 @@ class LRApplicationFinder final {
     static constexpr std::string_view remoteViewHostName = "ViewBridgeAuxiliary";
 
     // `lightroomProcesses` is the monitor's list of running Lightroom Classic processes.
+    // Every application element made gets the messaging timeout (seconds; 0 leaves the
+    // system's default).
     LRApplicationFinder(MainQueue& mainQueue, Workspace& workspace, Accessibility& accessibility,
-                        const Observable<std::vector<std::int32_t>>& lightroomProcesses);
+                        const Observable<std::vector<std::int32_t>>& lightroomProcesses,
+                        float messagingTimeoutSeconds = 0.0F);
     LRApplicationFinder(const LRApplicationFinder&) = delete;
     LRApplicationFinder& operator=(const LRApplicationFinder&) = delete;
 
@@ -41,6 +44,7 @@ class LRApplicationFinder final {
         std::vector<std::int32_t> processIdentifiers;
     };
 
+    [[nodiscard]] std::optional<AXElement> application(std::int32_t processIdentifier);
     [[nodiscard]] bool isRemoteViewHost(std::int32_t processIdentifier) const;
     [[nodiscard]] std::optional<AXElement> lightroomShowingModalDialog();
     [[nodiscard]] bool hasMainModalDialog(const AXElement& application);
@@ -52,6 +56,7 @@ class LRApplicationFinder final {
     Workspace& workspace_;
     Accessibility& accessibility_;
     const Observable<std::vector<std::int32_t>>& lightroomProcesses_;
+    float messagingTimeoutSeconds_;
     // Shared with the updates queued on the main queue, which may run after the finder ends.
     std::shared_ptr<RemoteViewHosts> hosts_;
     Subscription applicationsObservation_;

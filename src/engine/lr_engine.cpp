@@ -17,7 +17,8 @@ LREngine::LREngine(const LREngineEnvironment& environment)
     : environment_(environment),
       mapping_(environment.actionContext.store),
       finder_(environment.mainQueue, environment.workspace, environment.actionContext.accessibility,
-              environment.actionContext.controller.runningProcessIdentifiers()) {
+              environment.actionContext.controller.runningProcessIdentifiers(),
+              environment.messagingTimeoutSeconds) {
     setupTap();
 }
 

@@ -33,6 +33,9 @@
 
 namespace velora {
 
+// How long an Accessibility call waits for Lightroom unless a setting says otherwise.
+inline constexpr float defaultMessagingTimeoutSeconds = 0.25F;
+
 // The ports and neighbours the engine works with; all outlive it.
 struct LREngineEnvironment final {
     MainQueue& mainQueue;
@@ -47,6 +50,10 @@ struct LREngineEnvironment final {
     Broadcast<LREngineError>& engineErrors;
     // Where failures of Lightroom actions are written.
     std::ostream& output = std::cout;
+    // How long an Accessibility call waits for Lightroom's answer before it fails (set on
+    // every application element the engine makes). A hung Lightroom costs a key this long,
+    // not the system's default of about six seconds for every call.
+    float messagingTimeoutSeconds = defaultMessagingTimeoutSeconds;
 };
 
 // The global on/off shortcut: Escape with exactly Shift.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "catalogue/json_codec.hpp"
+#include "engine/lr_engine.hpp"
 #include "platform/accessibility.hpp"
 #include "platform/input_access.hpp"
 #include "support/result.hpp"
@@ -59,6 +60,8 @@ struct ScenarioConfiguration final {
     // Records stored in the user defaults before the core starts, by their defaults key
     // ("Slider - exposure", "Settings"), as compact JSON text.
     std::map<std::string, std::string> storedRecords;
+    // The engine's messaging timeout for Lightroom's Accessibility calls, in seconds.
+    float messagingTimeoutSeconds = defaultMessagingTimeoutSeconds;
     bool operator==(const ScenarioConfiguration&) const = default;
 };
 
@@ -160,10 +163,17 @@ struct TapCreationStep final {
     bool operator==(const TapCreationStep&) const = default;
 };
 
+// The process stops answering Accessibility calls (hung: true), or answers again.
+struct HangStep final {
+    std::string process;
+    bool hung = true;
+    bool operator==(const HangStep&) const = default;
+};
+
 using ScenarioAction =
     std::variant<KeyStep, TapDisabledStep, FocusStep, SetAttributeStep, RemoveElementStep,
                  InjectErrorStep, LaunchStep, QuitStep, AnswerAlertsStep, InputMonitoringStep,
-                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep>;
+                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep, HangStep>;
 
 struct ScenarioStep final {
     ScenarioAction action;

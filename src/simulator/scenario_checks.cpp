@@ -112,6 +112,11 @@ struct StepChecker {
         if (!ok) return fail(DecodeError{"", ok.error().message});
         return {};
     }
+    Result<void, DecodeError> operator()(const HangStep& hang) const {
+        auto ok = references.checkProcess(hang.process, "");
+        if (!ok) return fail(DecodeError{"", ok.error().message});
+        return {};
+    }
     Result<void, DecodeError> operator()(const auto&) const { return {}; }
 };
 

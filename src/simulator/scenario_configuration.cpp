@@ -38,13 +38,30 @@ Result<void, DecodeError> checkMappingFile(const std::filesystem::path& file) {
     return {};
 }
 
+// A number of seconds from 0 (the system's default) to 60.
+Result<void, DecodeError> readMessagingTimeout(const Json& json, float& seconds) {
+    if (!json.contains("messagingTimeout")) return {};
+    const auto& value = json["messagingTimeout"];
+    if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 60) {
+        return fail(
+            DecodeError{"messagingTimeout",
+                        "expected a number of seconds from 0 to 60, found " + describeJson(value)});
+    }
+    seconds = value.get<float>();
+    return {};
+}
+
 }  // namespace
 
 Parsed<ScenarioConfiguration> configuration(const Json& json, const ScenarioPaths& paths) {
-    if (auto ok = expectMembers(json, {"mappingFile", "records", "settings"}); !ok) {
+    if (auto ok = expectMembers(json, {"mappingFile", "records", "settings", "messagingTimeout"});
+        !ok) {
         return fail(ok.error());
     }
     ScenarioConfiguration configuration;
+    if (auto ok = readMessagingTimeout(json, configuration.messagingTimeoutSeconds); !ok) {
+        return fail(ok.error());
+    }
     auto file = optionalText(json, "mappingFile");
     if (!file) return fail(file.error());
     if (*file) {

@@ -201,6 +201,14 @@ Parsed<ScenarioAction> booleanStep(const Json& json, std::function<ScenarioActio
     return make(json.get<bool>());
 }
 
+// "hang": "lightroom" or "unhang": "lightroom".
+Parsed<ScenarioAction> hangStep(const Json& json, bool hung) {
+    if (!json.is_string()) {
+        return fail(DecodeError{"", "expected a process name, found " + describeJson(json)});
+    }
+    return HangStep{json.get<std::string>(), hung};
+}
+
 using StepParser = std::function<Parsed<ScenarioAction>(const Json&, const ScenarioPaths&)>;
 
 Parsed<ScenarioAction> keyAction(const Json& json, KeyPhase phase) {
@@ -250,6 +258,8 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
              return ReleaseMainQueueStep{};
          }},
         {"tapCreation", [](const Json& j, auto&) { return tapCreationStep(j); }},
+        {"hang", [](const Json& j, auto&) { return hangStep(j, true); }},
+        {"unhang", [](const Json& j, auto&) { return hangStep(j, false); }},
     };
     return parsers;
 }
@@ -299,6 +309,7 @@ std::string stepKey(const ScenarioAction& action) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};
         return std::string(phases[static_cast<std::size_t>(key->phase)]);
     }
+    if (const auto* hang = std::get_if<HangStep>(&action)) return hang->hung ? "hang" : "unhang";
     return std::string(keys[action.index()]);
 }
 

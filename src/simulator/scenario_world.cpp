@@ -39,7 +39,8 @@ void collectSliders(const AXModelElement& element, std::vector<std::string>& ids
 
 }  // namespace
 
-SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output)
+SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output,
+                             float messagingTimeoutSeconds)
     : store(desktop.userDefaults, queue),
       controller(desktop.workspace, queue, desktop.recordingAlerts, noPluginLocations()),
       actionContext{desktop.accessibility, desktop.eventTap, controller, store},
@@ -47,7 +48,7 @@ SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::o
       errorsListener(
           engineErrors.listen([this](LREngineError error) { errorsHeard.push_back(error); })),
       engine(LREngineEnvironment{queue, desktop.workspace, perms, actionContext, engineErrors,
-                                 output}) {}
+                                 output, messagingTimeoutSeconds}) {}
 
 ScenarioWorld::ScenarioWorld(const Scenario& scenario, MainQueue& mainQueue,
                              RunMainQueueUntil runUntil)
@@ -87,7 +88,8 @@ TranscriptJson ScenarioWorld::launch() {
     }
     if (scenario_.holdMainQueueAtLaunch) queue_.hold();
 
-    core_ = std::make_unique<SimulatedCore>(desktop_, queue_, output_);
+    core_ = std::make_unique<SimulatedCore>(desktop_, queue_, output_,
+                                            scenario_.configuration.messagingTimeoutSeconds);
     TranscriptJson launch = TranscriptJson::object();
     launch["processes"] = TranscriptJson::array();
     for (const auto& name : processOrder_) {
@@ -154,13 +156,16 @@ TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& ste
     if (key.convertible) event.key = TapKeyData{key.keyCode, key.modifierFlags};
     event.targetProcessIdentifier = key.target;
 
+    const auto start = std::chrono::steady_clock::now();
     auto verdict = desktop_.eventTap.inject(event);
     const bool answered = runUntil_([&verdict] {
         return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    const auto decisionTime = std::chrono::steady_clock::now() - start;
     auto result = entry(index, step);
     if (key.phase == KeyPhase::press) result["event"] = keyDown ? "keyDown" : "keyUp";
     result["verdict"] = answered ? transcript::verdictText(verdict.get()) : "noAnswer";
+    result["decisionMilliseconds"] = transcript::milliseconds(decisionTime);
     settle();
     result["isEnabled"] = core_->engine.isEnabled().value();
     takeEffects(result);
@@ -251,6 +256,10 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
         }
         TranscriptJson operator()(const TapCreationStep& s) const {
             world.desktop_.eventTap.setCreationFails(s.fails);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const HangStep& s) const {
+            world.desktop_.accessibility.setHung(world.pidOf(s.process), s.hung);
             return TranscriptJson::object();
         }
     };

@@ -55,7 +55,8 @@ struct SimulatedDesktop final {
 
 // Velora's core over the desktop, made in the order the application makes it.
 struct SimulatedCore final {
-    SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output);
+    SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output,
+                  float messagingTimeoutSeconds = defaultMessagingTimeoutSeconds);
 
     Broadcast<LREngineError> engineErrors;
     ConfigurationStore store;

@@ -22,6 +22,12 @@ std::string verdictText(TapVerdict verdict) {
     return verdict == TapVerdict::pass ? "passed" : "swallowed";
 }
 
+double milliseconds(std::chrono::steady_clock::duration duration) {
+    const auto tenths =
+        std::chrono::duration_cast<std::chrono::microseconds>(duration).count() / 100;
+    return static_cast<double>(tenths) / 10.0;
+}
+
 TranscriptJson tapState(const SimulatedEventTap& eventTap) {
     return TranscriptJson{{"creationAttempts", eventTap.creationAttempts()},
                           {"created", eventTap.createdTaps().size()},

@@ -5,6 +5,7 @@
 // The pieces of a scenario's transcript: what reached Lightroom, what the user saw and
 // what the engine wrote, as JSON whose members keep the order they are written in.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ namespace transcript {
 
 // "passed" or "swallowed".
 [[nodiscard]] std::string verdictText(TapVerdict verdict);
+
+// A duration in milliseconds, to the tenth.
+[[nodiscard]] double milliseconds(std::chrono::steady_clock::duration duration);
 
 // How many taps were asked for and made, threads started and cancel requests sent, and
 // whether a tap listens now.

@@ -319,9 +319,10 @@ TEST_F(ActionTest, TheMaskRouteNeedsTheSettingAndACheckedMaskingMenu) {
     ASSERT_EQ(outcomeText(world.run(exposure)), "ok");
     EXPECT_EQ(world.value("slider.exposure"), 0.2);
 
-    // A masking menu that cannot be found only means the route is not taken.
+    // A masking menu that cannot be found only means the route is not taken. (A call that
+    // cannot complete would end the action: see the hung Lightroom below.)
     world.changeSettings([](Settings& s) { s.enableBasicDevelopAdjustmentsForMasks = true; });
-    world.ax.injectError(world.el("menuBar.tools"), "AXChildren", axError::cannotComplete);
+    world.ax.injectError(world.el("menuBar.tools"), "AXChildren", axError::failure);
     ASSERT_EQ(outcomeText(world.run(exposure)), "ok");
     EXPECT_NEAR(world.value("slider.exposure"), 0.3, 1e-12);
     EXPECT_TRUE(world.workspace.openedURLs().empty());
@@ -353,9 +354,7 @@ TEST_F(ActionTest, FocusCheck) {
         {"a value field", [](auto& w) { w.focusOn("value.exposure"); }, "unknownFocus", true},
         {"nothing focused", [](auto& w) { w.focusOn(std::nullopt); }, "unfocused", true},
         {"focus unreadable",
-         [](auto& w) {
-             w.ax.injectError(w.application, "AXFocusedUIElement", axError::cannotComplete);
-         },
+         [](auto& w) { w.ax.injectError(w.application, "AXFocusedUIElement", axError::failure); },
          "unfocused", true},
         {"role unreadable",
          [](auto& w) { w.ax.injectError(w.el("main"), "AXRole", axError::cannotComplete); },
@@ -377,6 +376,53 @@ TEST_F(ActionTest, FocusCheck) {
             }
         }
     }
+}
+
+// A Lightroom that does not answer costs one messaging timeout per key: the first call that
+// cannot complete ends the action, which fails with it (the engine swallows the key), even
+// where a failed read would otherwise only mean "unfocused" or "route not taken".
+TEST_F(ActionTest, AHungLightroomEndsTheActionAtItsFirstCall) {
+    const std::vector<std::pair<std::string, LRAction>> actions{
+        {"slider", OffsetValueAction{LRSlider::exposure, 0.1, forward, {}}},
+        {"transform slider", OffsetValueAction{LRSlider::perspectiveX, 1.0, forward, {}}},
+        {"button", PressAction{LRButton::autoStraighten}},
+        {"menu item", PressAction{LRMenuItem::copyDevelopSettings}},
+        {"plug-in command", PluginCommandAction{LRPluginBasicCommand::removeHeal, {}}},
+    };
+    for (const bool routesOn : {false, true}) {
+        for (const auto& [name, action] : actions) {
+            SCOPED_TRACE(name + (routesOn ? " with the plug-in routes" : ""));
+            LightroomWorld w;
+            w.changeSettings([&](Settings& s) {
+                s.enableBasicDevelopAdjustmentsInLibrary = routesOn;
+                s.enableBasicDevelopAdjustmentsForMasks = routesOn;
+            });
+            ASSERT_TRUE(w.ax.setMessagingTimeout(w.application, 0.001F));
+            w.ax.setHung(w.pid, true);
+            w.ax.resetCounters();
+            const auto result = w.run(action);
+            EXPECT_EQ(outcomeText(result), failureText(axError::cannotComplete));
+            EXPECT_FALSE(!result && result.error().isFocusError());
+            EXPECT_EQ(w.ax.totalCallCount(), 1u);
+            EXPECT_TRUE(w.ax.changes().empty());
+            EXPECT_TRUE(w.workspace.openedURLs().empty());
+
+            w.ax.setHung(w.pid, false);
+            EXPECT_EQ(outcomeText(w.run(action)), "ok");
+        }
+    }
+}
+
+// A failure met halfway ends the action there too, and one injected on a single attribute
+// of a batched read counts as well.
+TEST_F(ActionTest, ACallThatCannotCompleteHalfwayEndsTheAction) {
+    world.ax.injectError(world.el("rightPanel"), "AXIdentifier", axError::cannotComplete);
+    world.ax.resetCounters();
+    EXPECT_EQ(outcomeText(world.run(OffsetValueAction{LRSlider::exposure, 0.1, forward, {}})),
+              failureText(axError::cannotComplete));
+    const auto callsUntilThen = world.ax.totalCallCount();
+    EXPECT_LE(callsUntilThen, 4u);  // the focus, its role, the windows, the first window
+    EXPECT_TRUE(world.ax.changes().empty());
 }
 
 TEST_F(ActionTest, ReturnIsPostedWithoutFlagsEvenWithTheFocusInATextField) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,9 +33,16 @@ std::vector<std::string> scenarioNames() {
 }
 
 // How many Accessibility calls Lightroom's path takes is the lookups' business, and changes
-// with them; the scenarios hold on to whether any call was made at all.
-Json withCallCountsAsMadeOrNot(Json transcript) {
-    const auto normalise = [](Json& entry) {
+// with them; the scenarios hold on to whether any call was made at all. A decision's time
+// varies with the machine; they hold on to how many messaging timeouts it took (a decision
+// made at once takes none, one that met a hung Lightroom one).
+Json withCallCountsAsMadeOrNot(Json transcript, float messagingTimeoutSeconds) {
+    const auto normalise = [messagingTimeoutSeconds](Json& entry) {
+        if (entry.contains("decisionMilliseconds")) {
+            const double timeouts = entry["decisionMilliseconds"].get<double>() / 1000.0 /
+                                    static_cast<double>(messagingTimeoutSeconds);
+            entry["decisionMilliseconds"] = {{"messagingTimeouts", std::lround(timeouts)}};
+        }
         if (!entry.contains("accessibilityCalls")) return;
         const bool made = entry["accessibilityCalls"].value("total", 0) != 0;
         entry["accessibilityCalls"] = made ? "some" : "none";
@@ -67,8 +75,9 @@ TEST_P(GoldenScenario, TranscriptMatches) {
     std::stringstream text;
     text << stream.rdbuf();
     const auto expected = TranscriptJson::parse(text.str());
-    const Json actualPlain = withCallCountsAsMadeOrNot(Json::parse(transcript.dump()));
-    const Json expectedPlain = withCallCountsAsMadeOrNot(Json::parse(expected.dump()));
+    const auto timeout = scenario->configuration.messagingTimeoutSeconds;
+    const Json actualPlain = withCallCountsAsMadeOrNot(Json::parse(transcript.dump()), timeout);
+    const Json expectedPlain = withCallCountsAsMadeOrNot(Json::parse(expected.dump()), timeout);
     EXPECT_TRUE(actualPlain == expectedPlain)
         << "differences (JSON patch from expected to actual):\n"
         << Json::diff(expectedPlain, actualPlain).dump(2);

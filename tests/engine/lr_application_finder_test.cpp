@@ -172,3 +172,30 @@ TEST(LRApplicationFinderLifetime, AnUpdateQueuedForAFinderThatEndedDoesNothing) 
 
 }  // namespace
 }  // namespace velora
+
+namespace velora {
+namespace {
+
+// Every application element the finder makes carries the messaging timeout, the remote
+// panel's Lightroom too; without one the system's default stays.
+TEST_F(LRApplicationFinderTest, ApplicationElementsGetTheMessagingTimeout) {
+    finder.emplace(queue, workspace, accessibility, lightroomProcesses, 0.25F);
+    ASSERT_TRUE(finder->lightroomApplication(lightroom));
+    EXPECT_EQ(accessibility.messagingTimeout(lightroom), 0.25F);
+
+    accessibility.setHung(lightroom, true);
+    finder.emplace(queue, workspace, accessibility, lightroomProcesses, 0.001F);
+    // A hung Lightroom shows no dialog: the remote panel's key is not Lightroom's.
+    EXPECT_FALSE(finder->lightroomApplication(remoteViewHost));
+    EXPECT_EQ(accessibility.messagingTimeout(lightroom), 0.001F);
+    accessibility.setHung(lightroom, false);
+
+    SimulatedAccessibility untouched;
+    ASSERT_TRUE(untouched.loadApplicationJson(lightroom, lightroomModel));
+    LRApplicationFinder withoutTimeout(queue, workspace, untouched, lightroomProcesses);
+    ASSERT_TRUE(withoutTimeout.lightroomApplication(lightroom));
+    EXPECT_EQ(untouched.callCount(AXOperation::setMessagingTimeout), 0u);
+}
+
+}  // namespace
+}  // namespace velora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,49 @@ TEST_F(SimulatedAccessibilityTest, CountsEveryCallByOperation) {
 
     ax.resetCounters();
     EXPECT_EQ(ax.totalCallCount(), 0u);
+}
+
+TEST_F(SimulatedAccessibilityTest, OneTripAnswersEachAttributeAsItsOwnReadWould) {
+    const auto slider = byId("slider");
+    ax.injectError(slider, "AXMinValue", axError::apiDisabled);
+    const std::vector<std::string> names{"AXValue", "AXTitle", "AXMinValue", "AXRole", "AXNothing"};
+    std::vector<Result<AXValue, AXErrorCode>> single;
+    for (const auto& name : names) single.push_back(ax.copyAttributeValue(slider, name));
+    ax.resetCounters();
+
+    const auto batch = ax.copyMultipleAttributeValues(slider, names);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(*batch, single);
+    EXPECT_EQ(ax.callCount(AXOperation::copyMultipleAttributeValues), 1u);
+    EXPECT_EQ(ax.totalCallCount(), 1u);
+
+    // An element that cannot answer fails the whole call, as each single read would.
+    ASSERT_TRUE(ax.removeElement(slider));
+    EXPECT_EQ(ax.copyMultipleAttributeValues(slider, names).error(), axError::invalidUIElement);
+}
+
+TEST_F(SimulatedAccessibilityTest, AHungProcessFailsEveryCallAfterItsMessagingTimeout) {
+    const auto slider = byId("slider");
+    ASSERT_TRUE(ax.setMessagingTimeout(app, 0.05F));
+    ax.setHung(pid, true);
+    EXPECT_TRUE(ax.isHung(pid));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ax.copyAttributeValue(slider, "AXValue").error(), axError::cannotComplete);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(ax.copyMultipleAttributeValues(app, {"AXRole"}).error(), axError::cannotComplete);
+    EXPECT_EQ(ax.attributeValueCount(app, "AXChildren").error(), axError::cannotComplete);
+    EXPECT_EQ(ax.setAttributeValue(slider, "AXValue", 1.0).error(), axError::cannotComplete);
+    EXPECT_EQ(ax.performAction(byId("check"), "AXPress").error(), axError::cannotComplete);
+    EXPECT_EQ(ax.processIdentifier(slider).error(), axError::cannotComplete);
+    // What the calling process answers alone still works.
+    EXPECT_EQ(ax.processIdentifier(app), pid);
+    EXPECT_EQ(ax.createApplicationElement(pid), app);
+    EXPECT_TRUE(ax.setMessagingTimeout(app, 0.05F));
+    EXPECT_TRUE(ax.changes().empty());
+
+    ax.setHung(pid, false);
+    EXPECT_EQ(ax.copyAttributeValue(slider, "AXValue"), AXValue(0.25));
 }
 
 TEST_F(SimulatedAccessibilityTest, RemovedElementsAndTheirDescendantsBecomeInvalid) {

@@ -148,6 +148,35 @@ TEST(Scenario, RefusesFaultsWithTheirPath) {
     }
 }
 
+TEST(Scenario, ReadsHangsAndTheMessagingTimeout) {
+    auto scenario = withPatch(Json::parse(R"({
+      "configuration": {"messagingTimeout": 0.5},
+      "steps": [{"hang": "lightroom"}, {"unhang": "lightroom"}]
+    })"));
+    ASSERT_TRUE(scenario) << scenario.error().text();
+    EXPECT_EQ(scenario->configuration.messagingTimeoutSeconds, 0.5F);
+    ASSERT_EQ(scenario->steps.size(), 2u);
+    EXPECT_EQ(std::get<HangStep>(scenario->steps[0].action), (HangStep{"lightroom", true}));
+    EXPECT_EQ(std::get<HangStep>(scenario->steps[1].action), (HangStep{"lightroom", false}));
+
+    auto plain = withPatch(Json::parse(R"({"steps": []})"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->configuration.messagingTimeoutSeconds, defaultMessagingTimeoutSeconds);
+
+    const std::pair<const char*, const char*> faults[] = {
+        {R"({"steps": [{"hang": "nobody"}]})", R"(steps[0].hang: no process is named "nobody")"},
+        {R"({"steps": [{"unhang": 3}]})", "steps[0].unhang: expected a process name, found 3"},
+        {R"({"configuration": {"messagingTimeout": -1}})",
+         "configuration.messagingTimeout: expected a number of seconds from 0 to 60, found -1"},
+    };
+    for (const auto& [patch, error] : faults) {
+        SCOPED_TRACE(patch);
+        auto faulty = withPatch(Json::parse(patch));
+        ASSERT_FALSE(faulty);
+        EXPECT_TRUE(faulty.error().text().starts_with(error)) << faulty.error().text();
+    }
+}
+
 TEST(Scenario, RefusesTextThatIsNotJson) {
     auto scenario = parseScenarioText("{\"name\": ", paths());
     ASSERT_FALSE(scenario);

@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::uint64_t applicationBit = 1ULL << 63;
 
+// How long a call waits for a process that does not answer when no timeout was set.
+constexpr float systemMessagingTimeoutSeconds = 6.0F;
+
 constexpr std::uint64_t applicationId(std::int32_t processIdentifier) {
     return applicationBit | static_cast<std::uint32_t>(processIdentifier);
 }
@@ -102,7 +105,7 @@ AXElement SimulatedAccessibility::createApplicationElement(std::int32_t processI
 Result<AXValue, AXErrorCode> SimulatedAccessibility::copyAttributeValue(
     const AXElement& element, const std::string& attribute) {
     count(AXOperation::copyAttributeValue);
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -116,7 +119,7 @@ Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
 SimulatedAccessibility::copyMultipleAttributeValues(const AXElement& element,
                                                     const std::vector<std::string>& attributes) {
     count(AXOperation::copyMultipleAttributeValues);
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -157,7 +160,7 @@ float SimulatedAccessibility::messagingTimeout(std::int32_t processIdentifier) c
 Result<std::int64_t, AXErrorCode> SimulatedAccessibility::attributeValueCount(
     const AXElement& element, const std::string& attribute) {
     count(AXOperation::attributeValueCount);
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -176,7 +179,7 @@ Result<void, AXErrorCode> SimulatedAccessibility::setAttributeValue(const AXElem
                                                                     const std::string& attribute,
                                                                     const AXValue& value) {
     count(AXOperation::setAttributeValue);
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -195,7 +198,7 @@ Result<void, AXErrorCode> SimulatedAccessibility::setAttributeValue(const AXElem
 Result<void, AXErrorCode> SimulatedAccessibility::performAction(const AXElement& element,
                                                                 const std::string& action) {
     count(AXOperation::performAction);
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -223,7 +226,7 @@ Result<std::int32_t, AXErrorCode> SimulatedAccessibility::processIdentifier(
         if (auto error = injectedError(element, processIdentifierCall)) return fail(*error);
         return processOfApplicationId(element.id);
     }
-    delayFor(element);
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
     std::lock_guard lock(mutex_);
     auto node = live(element);
     if (!node) return fail(node.error());
@@ -379,6 +382,20 @@ void SimulatedAccessibility::resetCounters() {
     for (auto& count : counts_) count.store(0);
 }
 
+void SimulatedAccessibility::setHung(std::int32_t processIdentifier, bool hung) {
+    std::lock_guard lock(mutex_);
+    if (hung) {
+        hungProcesses_.insert(processIdentifier);
+    } else {
+        hungProcesses_.erase(processIdentifier);
+    }
+}
+
+bool SimulatedAccessibility::isHung(std::int32_t processIdentifier) const {
+    std::lock_guard lock(mutex_);
+    return hungProcesses_.contains(processIdentifier);
+}
+
 void SimulatedAccessibility::setCallDelay(std::int32_t processIdentifier,
                                           std::chrono::microseconds delay) {
     std::lock_guard lock(mutex_);
@@ -393,21 +410,35 @@ void SimulatedAccessibility::count(AXOperation operation) {
     counts_[static_cast<std::size_t>(operation)].fetch_add(1);
 }
 
-void SimulatedAccessibility::delayFor(const AXElement& element) const {
+std::int32_t SimulatedAccessibility::processOf(const AXElement& element) const {
+    if (isApplicationId(element.id)) return processOfApplicationId(element.id);
+    if (auto node = nodes_.find(element.id); node != nodes_.end()) {
+        return node->second.processIdentifier;
+    }
+    return 0;
+}
+
+std::optional<AXErrorCode> SimulatedAccessibility::waitForAnswer(const AXElement& element) const {
     std::chrono::microseconds delay{0};
+    bool hung = false;
     {
         std::lock_guard lock(mutex_);
-        std::int32_t processIdentifier = 0;
-        if (isApplicationId(element.id)) {
-            processIdentifier = processOfApplicationId(element.id);
-        } else if (auto node = nodes_.find(element.id); node != nodes_.end()) {
-            processIdentifier = node->second.processIdentifier;
-        }
-        if (auto tree = trees_.find(processIdentifier); tree != trees_.end()) {
+        const auto processIdentifier = processOf(element);
+        if (hungProcesses_.contains(processIdentifier)) {
+            hung = true;
+            const auto timeout = messagingTimeouts_.find(processIdentifier);
+            const float seconds = timeout == messagingTimeouts_.end() || timeout->second == 0.0F
+                                      ? systemMessagingTimeoutSeconds
+                                      : timeout->second;
+            delay = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::duration<float>(seconds));
+        } else if (auto tree = trees_.find(processIdentifier); tree != trees_.end()) {
             delay = tree->second.callDelay;
         }
     }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    if (hung) return axError::cannotComplete;
+    return std::nullopt;
 }
 
 Result<const SimulatedAccessibility::Node*, AXErrorCode> SimulatedAccessibility::live(

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,6 +131,13 @@ class SimulatedAccessibility final : public Accessibility {
     // when loaded).
     void setCallDelay(std::int32_t processIdentifier, std::chrono::microseconds delay);
 
+    // A hung process answers nothing: every call on one of its elements waits for the
+    // messaging timeout set for the process (the system's default of six seconds when none
+    // is set) and fails with kAXErrorCannotComplete. Making the application element and
+    // setting the timeout do not ask the process and still work.
+    void setHung(std::int32_t processIdentifier, bool hung);
+    [[nodiscard]] bool isHung(std::int32_t processIdentifier) const;
+
   private:
     struct Node {
         std::uint64_t id = 0;
@@ -154,7 +162,10 @@ class SimulatedAccessibility final : public Accessibility {
     class Builder;
 
     void count(AXOperation operation);
-    void delayFor(const AXElement& element) const;
+    // Sleeps the call delay of the element's process, or its messaging timeout when it is
+    // hung, and then answers kAXErrorCannotComplete.
+    [[nodiscard]] std::optional<AXErrorCode> waitForAnswer(const AXElement& element) const;
+    [[nodiscard]] std::int32_t processOf(const AXElement& element) const;
     [[nodiscard]] Result<Node*, AXErrorCode> live(const AXElement& element);
     [[nodiscard]] Result<const Node*, AXErrorCode> live(const AXElement& element) const;
     [[nodiscard]] Result<AXValue, AXErrorCode> read(const Node& node, std::string_view name) const;
@@ -171,6 +182,7 @@ class SimulatedAccessibility final : public Accessibility {
     std::uint64_t nextId_ = 1;
     std::vector<AXChange> changes_;
     std::map<std::int32_t, float> messagingTimeouts_;
+    std::set<std::int32_t> hungProcesses_;
     std::array<std::atomic<std::uint64_t>, axOperationCount> counts_{};
 };
 
