@@ -8,6 +8,7 @@
 #include "app/velora_menu.hpp"
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
+#include "engine/messaging_timeout_setting.hpp"
 #include "ui/defaults_binding.hpp"
 #include "ui/look.hpp"
 #include "ui/main_window.hpp"
@@ -119,8 +120,9 @@ void AppDelegate::didFinishLaunching() {
         queue_.post([this, error] { showSetupFailure(error); });
     }));
 
-    engine_ = std::make_unique<LREngine>(LREngineEnvironment{
-        queue_, ports_.workspace, perms_, actionContext_, engineErrors_, std::cout});
+    engine_ = std::make_unique<LREngine>(
+        LREngineEnvironment{queue_, ports_.workspace, perms_, actionContext_, engineErrors_,
+                            std::cout, messagingTimeoutSetting(ports_.userDefaults, ports_.log)});
     // The state at launch is not announced; every later change is.
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
         queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });

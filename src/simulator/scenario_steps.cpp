@@ -303,7 +303,7 @@ std::string stepKey(const ScenarioAction& action) {
                                                 "setAttribute",     "removeElement", "injectError",
                                                 "launch",           "quit",          "answerAlerts",
                                                 "inputMonitoring",  "setEnabled",    "setRecord",
-                                                "releaseMainQueue", "tapCreation"};
+                                                "releaseMainQueue", "tapCreation",   "hang"};
     static_assert(std::size(keys) == std::variant_size_v<ScenarioAction>);
     if (const auto* key = std::get_if<KeyStep>(&action)) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};
