@@ -11,6 +11,17 @@ bool isKeyEvent(std::uint32_t type) {
     return type == tapEventType::keyDown || type == tapEventType::keyUp;
 }
 
+// Runs the action; a slider step also answers what it wrote.
+Result<std::optional<LRSliderReading>, LRActionError> performAction(const LRAction& action,
+                                                                    ActionContext& context,
+                                                                    const AXElement& application) {
+    if (const auto* step = std::get_if<OffsetValueAction>(&action))
+        return performSliderStep(*step, context, application);
+    return perform(action, context, application).map([] {
+        return std::optional<LRSliderReading>();
+    });
+}
+
 }  // namespace
 
 LREngine::LREngine(const LREngineEnvironment& environment)
@@ -78,7 +89,9 @@ TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
     if (keyDown) keyDownsLetThrough_.reset(key.keyCode);
     if (!isEnabled_.value()) return TapVerdict::pass;
     if (!environment_.perms.checkAccess()) {
-        return swallowWithReport(text(LREngineError::unauthorizedAccessibilityPermissions));
+        constexpr auto error = LREngineError::unauthorizedAccessibilityPermissions;
+        actionReports_.send(LRActionReport{std::nullopt, std::nullopt, error});
+        return swallowWithReport(text(error));
     }
     const auto application = lightroomApplication(targetProcessIdentifier);
     // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched.
@@ -98,13 +111,17 @@ TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
         keyDownsLetThrough_.reset(key);
         return downWentOn ? TapVerdict::pass : TapVerdict::swallow;
     }
-    const auto result = perform(*action, environment_.actionContext, application);
-    if (result) return TapVerdict::swallow;
+    const auto result = performAction(*action, environment_.actionContext, application);
+    if (result) {
+        actionReports_.send(LRActionReport{*action, *result, std::nullopt});
+        return TapVerdict::swallow;
+    }
     // Lightroom's focus is where typing belongs (a text field, for example): let it type.
     if (result.error().isFocusError()) {
         keyDownsLetThrough_.set(key);
         return TapVerdict::pass;
     }
+    actionReports_.send(LRActionReport{*action, std::nullopt, result.error()});
     return swallowWithReport(result.error().text());
 }
 
