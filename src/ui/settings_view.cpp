@@ -123,16 +123,18 @@ SettingsView::SettingsView(Binding<Settings> settings, const QLocale& locale, QW
     box->stack()->addWidget(title);
 
     const auto preferences = settings_.member(&Settings::sliderChangePreferences);
-    const std::array<std::pair<QString, Binding<bool>>, 3> toggles{{
+    const std::array<std::pair<QString, Binding<bool>>, 4> toggles{{
         {tr("Enable personalized change amounts"),
          preferences.member(&LRSliderChangePreferences::shouldEnablePersonalizedChanges)},
         {tr("Enable basic develop adjustments for masks"),
          settings_.member(&Settings::enableBasicDevelopAdjustmentsForMasks)},
         {tr("Enable basic develop adjustments in the Library module"),
          settings_.member(&Settings::enableBasicDevelopAdjustmentsInLibrary)},
+        {tr("Show changes in the heads-up display"),
+         settings_.member(&Settings::showChangesInHeadsUpDisplay)},
     }};
-    const std::array<const char*, 3> names{"toggle:personalizedChanges", "toggle:masks",
-                                           "toggle:library"};
+    const std::array<const char*, 4> names{"toggle:personalizedChanges", "toggle:masks",
+                                           "toggle:library", "toggle:headsUpChanges"};
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         auto* toggle = new ToggleSettingView(toggles[i].first, toggles[i].second);
         toggle->setObjectName(names[i]);

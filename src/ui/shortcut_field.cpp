@@ -172,6 +172,11 @@ QString ShortcutField::labelText() const {
     return tr("Type");
 }
 
+QString ShortcutField::shortcutText() const {
+    const auto shortcut = shortcut_.get();
+    return shortcut ? fromUtf8(services_->displayText(*shortcut)) : QString();
+}
+
 void ShortcutField::refresh() {
     const bool hasShortcut = shortcut_.get().has_value();
     label_->setText(labelText());

@@ -61,6 +61,8 @@ class ShortcutField final : public CapsuleFrame {
 
     [[nodiscard]] bool isRecording() const { return isRecording_; }
     [[nodiscard]] QString labelText() const;
+    // The bound shortcut's display text; empty when none is bound.
+    [[nodiscard]] QString shortcutText() const;
     [[nodiscard]] RecorderLabel* label() const { return label_; }
     [[nodiscard]] ClearButton* clearButton() const { return clearButton_; }
 
