@@ -4,6 +4,7 @@
 #include <QFileOpenEvent>
 #include <QMessageBox>
 
+#include "app/action_feedback.hpp"
 #include "app/file_panels.hpp"
 #include "app/velora_menu.hpp"
 #include "catalogue/shortcut_formatter.hpp"
@@ -20,6 +21,11 @@ namespace {
 
 // An uncaught exception ends the application, so a crash reporter sees it.
 constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
+
+constexpr const char* accessibilitySettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+constexpr const char* inputMonitoringSettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
 
 }  // namespace
 
@@ -52,6 +58,7 @@ AppDelegate::~AppDelegate() {
     ownedWindow_.reset();
     ownedMenu_.reset();
     subscribers_.clear();
+    statusMonitor_.reset();
     engine_.reset();
 }
 
@@ -117,11 +124,36 @@ void AppDelegate::didFinishLaunching() {
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
         queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
     }));
+    subscribers_.push_back(engine_->actionReports().listen(
+        [this](const LRActionReport& report) { showChangeIfAsked(report); }));
+    statusMonitor_ = std::make_unique<StatusMonitor>(*engine_, controller_, ports_.inputAccess);
 
+    const auto pluginBefore = statusMonitor_->installedPluginVersion();
     controller_.installPlugin();
+    statusMonitor_->pluginInstallerRan(pluginBefore);
 
     // After the launch handler has returned.
     queue_.post([this] { showMainWindow(); });
+}
+
+void AppDelegate::showChangeIfAsked(const LRActionReport& report) {
+    if (!store_.sharedSettings().value().showChangesInHeadsUpDisplay) return;
+    auto change = hudChange(report);
+    if (!change) return;
+    // The tap's thread waits for this key's verdict: the panel is drawn afterwards.
+    queue_.post([this, change = std::move(*change)] { hud_.showChange(change); });
+}
+
+StatusActions AppDelegate::statusActions() {
+    return StatusActions{
+        .openAccessibilitySettings =
+            [this] { (void)ports_.workspace.openURLWithDefaultHandler(accessibilitySettingsURL); },
+        .openInputMonitoringSettings =
+            [this] {
+                (void)ports_.workspace.openURLWithDefaultHandler(inputMonitoringSettingsURL);
+            },
+        .restartLightroom = [this] { controller_.restartLightroom(); },
+    };
 }
 
 void AppDelegate::showSetupFailure(LREngineError error) {
@@ -150,6 +182,8 @@ void AppDelegate::showMainWindow() {
                                    std::string(StorageKey::settingsTabSelection), 0),
         makeTab);
     currentWindow_ = ownedWindow_.get();
+    currentWindow_->mainView()->setStatusView(
+        new StatusView(statusMonitor_->status(), statusActions()));
 #ifndef Q_OS_MACOS
     // Without a global menu bar the menu stands in the settings window, which keeps it.
     if (ownedMenu_) currentWindow_->setMenuBar(ownedMenu_.release());
