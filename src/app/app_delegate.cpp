@@ -7,8 +7,10 @@
 #include "app/action_feedback.hpp"
 #include "app/file_panels.hpp"
 #include "app/velora_menu.hpp"
+#include "catalogue/all_actionable_kinds.hpp"
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
+#include "ui/about_panel.hpp"
 #include "ui/defaults_binding.hpp"
 #include "ui/look.hpp"
 #include "ui/main_window.hpp"
@@ -21,6 +23,20 @@ namespace {
 
 // An uncaught exception ends the application, so a crash reporter sees it.
 constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
+
+// The title of the first control whose stored record holds the shortcut, in the kinds'
+// fixed order; empty when none does.
+std::string shortcutUser(ConfigurationStore& store, const Shortcut& shortcut) {
+    std::string user;
+    forEachKind([&]<class Kind>(std::type_identity<Kind>) {
+        auto& registrars = store.registrars<Kind>();
+        for (const Kind kind : allCases<Kind>()) {
+            if (user.empty() && detail::holds(registrars[kind].value(), shortcut))
+                user = std::string(title(kind));
+        }
+    });
+    return user;
+}
 
 constexpr const char* accessibilitySettingsURL =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
@@ -74,6 +90,9 @@ std::shared_ptr<RecorderServices> AppDelegate::makeRecorderServices() {
     services->isShortcutInUse = [this](std::int64_t keyCode, std::uint64_t flags) {
         return engine_ && engine_->mapping().isShortcutInUseByAnyKind(keyCode, flags);
     };
+    services->shortcutUser = [this](std::int64_t keyCode, std::uint64_t flags) {
+        return shortcutUser(store_, Shortcut(keyCode, flags));
+    };
     services->ensureNotTakenBySystem = [this](std::int64_t keyCode, std::uint64_t flags) {
         return validator_.ensureNotTakenBySystem(keyCode, flags);
     };
@@ -101,9 +120,10 @@ void AppDelegate::willFinishLaunching(QApplication& application) {
             },
         .showAbout =
             [] {
-                QMessageBox::about(
-                    nullptr, QObject::tr("About Velora"),
-                    QObject::tr("Velora %1").arg(QApplication::applicationVersion()));
+                auto* about = new AboutPanel(QApplication::applicationVersion());
+                about->show();
+                about->raise();
+                about->activateWindow();
             },
         .quit = [] { QCoreApplication::quit(); }});
     menu_ = ownedMenu_.get();

@@ -10,6 +10,7 @@
 #include "app/scenario_player.hpp"
 #include "app/simulated_desktop.hpp"
 #include "app/first_paint_probe.hpp"
+#include "app/model_lightroom_window.hpp"
 #include "simulator/scenario.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
@@ -75,12 +76,18 @@ Options parseOptions(QApplication& application) {
     return options;
 }
 
-// The window as it shows, and beside it ("<name>-content.png") the whole scrolled content.
-void saveScreenshots(MainWindow& window, const QString& file) {
-    QString content = file;
-    content.insert(file.endsWith(".png") ? file.size() - 4 : file.size(), "-content");
-    const bool saved =
-        window.grab().save(file) && window.mainView()->scrollArea()->widget()->grab().save(content);
+QString besideFile(const QString& file, const QString& suffix) {
+    QString beside = file;
+    beside.insert(file.endsWith(".png") ? file.size() - 4 : file.size(), suffix);
+    return beside;
+}
+
+// The window as it shows, and beside it ("<name>-content.png") the whole scrolled content;
+// with a scenario also the model Lightroom ("<name>-model.png").
+void saveScreenshots(MainWindow& window, ModelLightroomWindow* model, const QString& file) {
+    bool saved = window.grab().save(file) &&
+                 window.mainView()->scrollArea()->widget()->grab().save(besideFile(file, "-content"));
+    if (model != nullptr) saved = saved && model->grab().save(besideFile(file, "-model"));
     if (!saved) std::cerr << "velora: cannot write " << file.toStdString() << "\n";
 }
 
@@ -131,7 +138,16 @@ int main(int argc, char** argv) {
     QtFilePanels panels;
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
 
+    std::unique_ptr<ModelLightroomWindow> model;
     QObject::connect(delegate.get(), &AppDelegate::mainWindowShown, [&](MainWindow* window) {
+        if (scenario && !model) {
+            // Beside the settings window, so both can be watched while the scenario plays.
+            model = std::make_unique<ModelLightroomWindow>(desktop.accessibility, desktop.eventTap,
+                                                           desktop.workspace, delegate->controller());
+            model->move(window->frameGeometry().right() + 20, window->y());
+            model->resize(model->width(), window->height());
+            model->show();
+        }
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
             if (options.measureStartup) {
                 const auto memory = currentMemoryUse();
@@ -139,7 +155,7 @@ int main(int argc, char** argv) {
                           << "rss-kib: " << memory.residentKiB << "\n"
                           << "peak-rss-kib: " << memory.peakResidentKiB << "\n";
             }
-            if (options.screenshot) saveScreenshots(*window, *options.screenshot);
+            if (options.screenshot) saveScreenshots(*window, model.get(), *options.screenshot);
             if (options.measureStartup || options.screenshot) QCoreApplication::quit();
         });
         if (scenario && options.play) {
@@ -164,6 +180,7 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
     // Work the core posted refers to it: let it run before the core goes.
     QCoreApplication::processEvents();
+    model.reset();
     // The engine disables its tap and cancels its thread as it goes. An event the tap was
     // handing over just then waits in the main queue: run, it finds no engine and passes, and
     // the tap's thread is free to be joined with the desktop.

@@ -15,6 +15,7 @@
 #include "app/velora_menu.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
 #include "platform/simulated/simulated_alerts.hpp"
+#include "ui/about_panel.hpp"
 #include "ui/hud_window.hpp"
 #include "ui/main_window.hpp"
 #include "ui/status_view.hpp"
@@ -237,6 +238,19 @@ class AppTest final : public QObject {
         menu().item("Velora Help")->trigger();
         QCOMPARE(desktop->workspace.defaultHandlerURLs(),
                  std::vector<std::string>{VeloraMenu::helpLocation});
+
+        // About: the name, the version and what it is, without blocking.
+        QApplication::setApplicationVersion("1.2.3");
+        menu().item("About")->trigger();
+        AboutPanel* about = nullptr;
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<AboutPanel*>(widget); panel && panel->isVisible())
+                about = panel;
+        QVERIFY(about);
+        QCOMPARE(about->findChild<QLabel*>("aboutName")->text(), QString("Velora"));
+        QCOMPARE(about->findChild<QLabel*>("aboutVersion")->text(), QString("Version 1.2.3"));
+        QVERIFY(about->findChild<QLabel*>("aboutWhat")->text().contains("Lightroom Classic"));
+        about->close();
     }
 
     void exportThenImportThroughTheMenu() {
