@@ -11,8 +11,8 @@ namespace {
 
 // The checkboxes the model window holds, by model id.
 constexpr std::array<const char*, 4> checkboxIds{
-    "checkbox.constrainCrop", "checkbox.profileCorrections",
-    "checkbox.removeChromaticAberration", "checkbox.invertSelectedMask"};
+    "checkbox.constrainCrop", "checkbox.profileCorrections", "checkbox.removeChromaticAberration",
+    "checkbox.invertSelectedMask"};
 
 std::optional<double> number(const std::optional<AXValue>& value) {
     if (!value) return std::nullopt;
@@ -104,10 +104,11 @@ void ModelLightroomWindow::refresh() {
         return;
     }
     const auto version = controller_.lightroomVersion(*pid);
-    process_->setText(tr("Process %1, Lightroom Classic %2, model %3")
-                          .arg(*pid)
-                          .arg(QString::fromStdString(version.value_or("?")),
-                               QString::fromStdString(accessibility_.modelName(*pid).value_or(""))));
+    process_->setText(
+        tr("Process %1, Lightroom Classic %2, model %3")
+            .arg(*pid)
+            .arg(QString::fromStdString(version.value_or("?")),
+                 QString::fromStdString(accessibility_.modelName(*pid).value_or(""))));
     refreshControls(*pid);
     refreshArrivals(*pid);
 }
@@ -127,14 +128,14 @@ void ModelLightroomWindow::refreshControls(std::int32_t pid) {
         const auto value = number(accessibility_.attribute(*element, "AXValue"));
         const auto minimum = number(accessibility_.attribute(*element, "AXMinValue"));
         const auto maximum = number(accessibility_.attribute(*element, "AXMaxValue"));
-        auto* row = rowFor(QString::fromStdString(id), QString::fromUtf8(title(slider).data()),
-                           sliders_);
+        auto* row =
+            rowFor(QString::fromStdString(id), QString::fromUtf8(title(slider).data()), sliders_);
         const QString shown = value ? numberText(*value) : tr("—");
         if (row->text(1) != shown && !row->text(1).isEmpty()) controls_->setCurrentItem(row);
         row->setText(1, shown);
-        row->setText(2, minimum && maximum
-                            ? QStringLiteral("%1 … %2").arg(numberText(*minimum), numberText(*maximum))
-                            : QString());
+        row->setText(2, minimum && maximum ? QStringLiteral("%1 … %2").arg(numberText(*minimum),
+                                                                           numberText(*maximum))
+                                           : QString());
     }
     for (const char* id : checkboxIds) {
         const auto element = accessibility_.element(pid, id);
@@ -156,10 +157,10 @@ void ModelLightroomWindow::refreshArrivals(std::int32_t pid) {
         if (change.processIdentifier != pid || change.kind != AXChange::Kind::action) continue;
         const QString title = text(accessibility_.attribute(change.element, "AXTitle"));
         const bool menu = change.elementId.rfind("menu", 0) == 0;
-        lastArrival_->setText(menu ? tr("Menu command: %1").arg(title)
-                                   : tr("Pressed: %1").arg(title.isEmpty()
-                                                               ? QString::fromStdString(change.elementId)
-                                                               : title));
+        lastArrival_->setText(
+            menu ? tr("Menu command: %1").arg(title)
+                 : tr("Pressed: %1")
+                       .arg(title.isEmpty() ? QString::fromStdString(change.elementId) : title));
     }
     seenChanges_ = changes.size();
 
