@@ -4,11 +4,14 @@
 #include <QFileOpenEvent>
 #include <QMessageBox>
 
+#include "app/action_feedback.hpp"
 #include "app/file_panels.hpp"
 #include "app/velora_menu.hpp"
+#include "catalogue/all_actionable_kinds.hpp"
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
 #include "engine/messaging_timeout_setting.hpp"
+#include "ui/about_panel.hpp"
 #include "ui/defaults_binding.hpp"
 #include "ui/look.hpp"
 #include "ui/main_window.hpp"
@@ -21,6 +24,25 @@ namespace {
 
 // An uncaught exception ends the application, so a crash reporter sees it.
 constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
+
+// The title of the first control whose stored record holds the shortcut, in the kinds'
+// fixed order; empty when none does.
+std::string shortcutUser(ConfigurationStore& store, const Shortcut& shortcut) {
+    std::string user;
+    forEachKind([&]<class Kind>(std::type_identity<Kind>) {
+        auto& registrars = store.registrars<Kind>();
+        for (const Kind kind : allCases<Kind>()) {
+            if (user.empty() && detail::holds(registrars[kind].value(), shortcut))
+                user = std::string(title(kind));
+        }
+    });
+    return user;
+}
+
+constexpr const char* accessibilitySettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+constexpr const char* inputMonitoringSettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
 
 }  // namespace
 
@@ -56,6 +78,7 @@ AppDelegate::~AppDelegate() {
     ownedWindow_.reset();
     ownedMenu_.reset();
     subscribers_.clear();
+    statusMonitor_.reset();
     engine_.reset();
 }
 
@@ -70,6 +93,9 @@ std::shared_ptr<RecorderServices> AppDelegate::makeRecorderServices() {
     services->modifierSymbols = [](std::uint64_t flags) { return modifierSymbols(flags); };
     services->isShortcutInUse = [this](std::int64_t keyCode, std::uint64_t flags) {
         return engine_ && engine_->mapping().isShortcutInUseByAnyKind(keyCode, flags);
+    };
+    services->shortcutUser = [this](std::int64_t keyCode, std::uint64_t flags) {
+        return shortcutUser(store_, Shortcut(keyCode, flags));
     };
     services->ensureNotTakenBySystem = [this](std::int64_t keyCode, std::uint64_t flags) {
         return validator_.ensureNotTakenBySystem(keyCode, flags);
@@ -102,9 +128,10 @@ void AppDelegate::willFinishLaunching(QApplication& application) {
             },
         .showAbout =
             [] {
-                QMessageBox::about(
-                    nullptr, QObject::tr("About Velora"),
-                    QObject::tr("Velora %1").arg(QApplication::applicationVersion()));
+                auto* about = new AboutPanel(QApplication::applicationVersion());
+                about->show();
+                about->raise();
+                about->activateWindow();
             },
         .quit = [] { QCoreApplication::quit(); }});
     menu_ = ownedMenu_.get();
@@ -127,11 +154,36 @@ void AppDelegate::didFinishLaunching() {
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
         queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
     }));
+    subscribers_.push_back(engine_->actionReports().listen(
+        [this](const LRActionReport& report) { showChangeIfAsked(report); }));
+    statusMonitor_ = std::make_unique<StatusMonitor>(*engine_, controller_, ports_.inputAccess);
 
+    const auto pluginBefore = statusMonitor_->installedPluginVersion();
     controller_.installPlugin();
+    statusMonitor_->pluginInstallerRan(pluginBefore);
 
     // After the launch handler has returned.
     queue_.post([this] { showMainWindow(); });
+}
+
+void AppDelegate::showChangeIfAsked(const LRActionReport& report) {
+    if (!store_.sharedSettings().value().showChangesInHeadsUpDisplay) return;
+    auto change = hudChange(report);
+    if (!change) return;
+    // The tap's thread waits for this key's verdict: the panel is drawn afterwards.
+    queue_.post([this, change = std::move(*change)] { hud_.showChange(change); });
+}
+
+StatusActions AppDelegate::statusActions() {
+    return StatusActions{
+        .openAccessibilitySettings =
+            [this] { (void)ports_.workspace.openURLWithDefaultHandler(accessibilitySettingsURL); },
+        .openInputMonitoringSettings =
+            [this] {
+                (void)ports_.workspace.openURLWithDefaultHandler(inputMonitoringSettingsURL);
+            },
+        .restartLightroom = [this] { controller_.restartLightroom(); },
+    };
 }
 
 void AppDelegate::showSetupFailure(LREngineError error) {
@@ -160,6 +212,8 @@ void AppDelegate::showMainWindow() {
                                    std::string(StorageKey::settingsTabSelection), 0),
         makeTab);
     currentWindow_ = ownedWindow_.get();
+    currentWindow_->mainView()->setStatusView(
+        new StatusView(statusMonitor_->status(), statusActions()));
 #ifndef Q_OS_MACOS
     // Without a global menu bar the menu stands in the settings window, which keeps it.
     if (ownedMenu_) currentWindow_->setMenuBar(ownedMenu_.release());

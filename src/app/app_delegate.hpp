@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_ports.hpp"
+#include "app/status_monitor.hpp"
 #include "app/velora_menu.hpp"
 #include "automation/action_context.hpp"
 #include "catalogue/shortcut_validator.hpp"
@@ -60,6 +61,9 @@ class AppDelegate final : public QObject {
     [[nodiscard]] LREngine* engine() { return engine_.get(); }
     [[nodiscard]] MainWindow* currentWindow() const { return currentWindow_; }
     [[nodiscard]] VeloraMenu* menu() const { return menu_; }
+    // None before launch has finished.
+    [[nodiscard]] StatusMonitor* statusMonitor() const { return statusMonitor_.get(); }
+    [[nodiscard]] HeadsUpDisplay& headsUpDisplay() { return hud_; }
     [[nodiscard]] std::shared_ptr<const RecorderServices> recorderServices() const {
         return services_;
     }
@@ -74,6 +78,8 @@ class AppDelegate final : public QObject {
   private:
     void showSetupFailure(LREngineError error);
     void showMainWindow();
+    void showChangeIfAsked(const LRActionReport& report);
+    [[nodiscard]] StatusActions statusActions();
     [[nodiscard]] std::shared_ptr<RecorderServices> makeRecorderServices();
 
     AppPorts ports_;
@@ -86,6 +92,7 @@ class AppDelegate final : public QObject {
     Broadcast<LREngineError> engineErrors_;
     std::unique_ptr<LREngine> engine_;
     HeadsUpDisplay hud_;
+    std::unique_ptr<StatusMonitor> statusMonitor_;
     ShortcutValidator validator_;
     std::shared_ptr<RecorderServices> services_;
     QPointer<VeloraMenu> menu_;

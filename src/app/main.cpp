@@ -3,18 +3,20 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <iostream>
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
+#include "app/first_paint_probe.hpp"
+#include "app/model_lightroom_window.hpp"
 #include "app/scenario_player.hpp"
 #include "app/simulated_desktop.hpp"
-#include "app/first_paint_probe.hpp"
-#include "simulator/scenario.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
+#include "simulator/scenario.hpp"
 #include "storage/configuration_store.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_alerts.hpp"
@@ -45,7 +47,9 @@ Options parseOptions(QApplication& application) {
     const QCommandLineOption screenshot(
         "screenshot",
         "Saves the settings window as a PNG once it is shown, and its whole scrolled content "
-        "beside it (<name>-content.png), then quits.",
+        "beside it (<name>-content.png), with --scenario the model Lightroom (<name>-model.png), "
+        "then quits; with --play only once the scenario has played, adding the whole screen "
+        "(<name>-desktop.png).",
         "png");
     const QCommandLineOption measure("measure-startup",
                                      "Prints the time to the settings window's first paint and the "
@@ -76,12 +80,18 @@ Options parseOptions(QApplication& application) {
     return options;
 }
 
-// The window as it shows, and beside it ("<name>-content.png") the whole scrolled content.
-void saveScreenshots(MainWindow& window, const QString& file) {
-    QString content = file;
-    content.insert(file.endsWith(".png") ? file.size() - 4 : file.size(), "-content");
-    const bool saved =
-        window.grab().save(file) && window.mainView()->scrollArea()->widget()->grab().save(content);
+QString besideFile(const QString& file, const QString& suffix) {
+    QString beside = file;
+    beside.insert(file.endsWith(".png") ? file.size() - 4 : file.size(), suffix);
+    return beside;
+}
+
+// The window as it shows, and beside it ("<name>-content.png") the whole scrolled content;
+// with a scenario also the model Lightroom ("<name>-model.png").
+void saveScreenshots(MainWindow& window, ModelLightroomWindow* model, const QString& file) {
+    bool saved = window.grab().save(file) && window.mainView()->scrollArea()->widget()->grab().save(
+                                                 besideFile(file, "-content"));
+    if (model != nullptr) saved = saved && model->grab().save(besideFile(file, "-model"));
     if (!saved) std::cerr << "velora: cannot write " << file.toStdString() << "\n";
 }
 
@@ -133,7 +143,17 @@ int main(int argc, char** argv) {
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
     delegate->reopenOnActivation();
 
+    std::unique_ptr<ModelLightroomWindow> model;
+    Subscription reportWatch;
     QObject::connect(delegate.get(), &AppDelegate::mainWindowShown, [&](MainWindow* window) {
+        if (scenario && !model) {
+            // Beside the settings window, so both can be watched while the scenario plays.
+            model = std::make_unique<ModelLightroomWindow>(
+                desktop.accessibility, desktop.eventTap, desktop.workspace, delegate->controller());
+            model->move(window->frameGeometry().right() + 20, window->y());
+            model->resize(model->width(), window->height());
+            model->show();
+        }
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
             if (options.measureStartup) {
                 const auto memory = currentMemoryUse();
@@ -141,14 +161,40 @@ int main(int argc, char** argv) {
                           << "rss-kib: " << memory.residentKiB << "\n"
                           << "peak-rss-kib: " << memory.peakResidentKiB << "\n";
             }
-            if (options.screenshot) saveScreenshots(*window, *options.screenshot);
-            if (options.measureStartup || options.screenshot) QCoreApplication::quit();
+            // While a scenario plays, the pictures wait for its end.
+            const bool afterPlay = scenario && options.play;
+            if (options.screenshot && !afterPlay)
+                saveScreenshots(*window, model.get(), *options.screenshot);
+            if (options.measureStartup || (options.screenshot && !afterPlay))
+                QCoreApplication::quit();
         });
         if (scenario && options.play) {
             auto* player =
                 new ScenarioPlayer(*scenario, desktop.eventTap, delegate->engine()->isEnabled(),
                                    std::cout, std::chrono::milliseconds(1000));
             player->setParent(delegate.get());
+            if (options.screenshot) {
+                // The whole screen too, as it looked just after the last key that Velora
+                // acted on, with its change in the heads-up panel when that is asked for.
+                auto desktopShot = std::make_shared<QPixmap>();
+                reportWatch = delegate->engine()->actionReports().listen(
+                    [&, window, desktopShot](const LRActionReport&) {
+                        QTimer::singleShot(300, [&, window, desktopShot] {
+                            QRect shown = window->frameGeometry();
+                            if (model) shown |= model->frameGeometry();
+                            shown.adjust(-10, -10, 10, 10);
+                            if (auto* screen = QGuiApplication::primaryScreen())
+                                *desktopShot = screen->grabWindow(0, shown.x(), shown.y(),
+                                                                  shown.width(), shown.height());
+                        });
+                    });
+                QObject::connect(player, &ScenarioPlayer::finished, [&, window, desktopShot] {
+                    saveScreenshots(*window, model.get(), *options.screenshot);
+                    if (!desktopShot->isNull())
+                        (void)desktopShot->save(besideFile(*options.screenshot, "-desktop"));
+                    QCoreApplication::quit();
+                });
+            }
             player->start();
         }
     });
@@ -166,6 +212,8 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
     // Work the core posted refers to it: let it run before the core goes.
     QCoreApplication::processEvents();
+    model.reset();
+    reportWatch.reset();
     // The engine disables its tap and cancels its thread as it goes. An event the tap was
     // handing over just then waits in the main queue: run, it finds no engine and passes, and
     // the tap's thread is free to be joined with the desktop.

@@ -44,19 +44,45 @@ std::string LRActionError::text() const {
         value_);
 }
 
-LRActionResult perform(const LRAction& action, ActionContext& context,
-                       const AXElement& application) {
-    // Every Accessibility call of the action goes through the guard: the first one that
-    // cannot complete ends the action's talk with Lightroom, and whatever the action made of
-    // the failures that followed (no focus, no menu bar, ...), the key is reported as that
-    // failure. Above it, the memo of this press's answers spares asking twice.
+namespace {
+
+// Runs `run` with every Accessibility call of it going through the guard: the first one that
+// cannot complete ends the action's talk with Lightroom, and whatever the action made of the
+// failures that followed (no focus, no menu bar, ...), the key is reported as that failure.
+// Above it, the memo of this press's answers spares asking twice.
+template <class Run>
+auto guarded(ActionContext& context, Run run) {
     AXHangGuard guard(context.accessibility);
     AXReadMemo memo(guard);
     ActionContext ofThisPress{memo, context.eventTap, context.controller, context.store};
-    auto result = std::visit(
-        [&](const auto& kind) { return perform(kind, ofThisPress, application); }, action);
-    if (guard.hasGivenUp()) return fail(LRActionError(AXFailure{axError::cannotComplete}));
+    auto result = run(ofThisPress);
+    if (guard.hasGivenUp()) {
+        return decltype(result)(fail(LRActionError(AXFailure{axError::cannotComplete})));
+    }
     return result;
+}
+
+}  // namespace
+
+LRActionResult perform(const LRAction& action, ActionContext& context,
+                       const AXElement& application) {
+    return guarded(context, [&](ActionContext& ofThisPress) {
+        return std::visit([&](const auto& kind) { return perform(kind, ofThisPress, application); },
+                          action);
+    });
+}
+
+Result<std::optional<LRSliderReading>, LRActionError> performReading(const LRAction& action,
+                                                                     ActionContext& context,
+                                                                     const AXElement& application) {
+    using Answer = Result<std::optional<LRSliderReading>, LRActionError>;
+    return guarded(context, [&](ActionContext& ofThisPress) -> Answer {
+        if (const auto* step = std::get_if<OffsetValueAction>(&action))
+            return performSliderStep(*step, ofThisPress, application);
+        return std::visit([&](const auto& kind) { return perform(kind, ofThisPress, application); },
+                          action)
+            .map([] { return std::optional<LRSliderReading>(); });
+    });
 }
 
 }  // namespace velora

@@ -159,6 +159,19 @@ class LRActionError final {
 
 using LRActionResult = Result<void, LRActionError>;
 
+// A slider as a change left it: the value written and the slider's limits.
+struct LRSliderReading final {
+    double value = 0;
+    double minimum = 0;
+    double maximum = 0;
+    bool operator==(const LRSliderReading&) const = default;
+};
+
+// A slider step that also answers what it wrote, for whoever tells the user; none when the
+// change went to the plug-in, which reports no value back.
+[[nodiscard]] Result<std::optional<LRSliderReading>, LRActionError> performSliderStep(
+    const OffsetValueAction& action, ActionContext& context, const AXElement& application);
+
 // Runs the action against the Lightroom application element of the process the key event
 // is aimed at.
 [[nodiscard]] LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
@@ -173,5 +186,9 @@ using LRActionResult = Result<void, LRActionError>;
 // answer within its messaging timeout) ends the action, which then fails with that failure.
 [[nodiscard]] LRActionResult perform(const LRAction& action, ActionContext& context,
                                      const AXElement& application);
+// The same, also answering what a slider step wrote through Accessibility (for whoever
+// tells the user).
+[[nodiscard]] Result<std::optional<LRSliderReading>, LRActionError> performReading(
+    const LRAction& action, ActionContext& context, const AXElement& application);
 
 }  // namespace velora

@@ -79,8 +79,9 @@ LRActionResult constrainCrop(ActionContext& context, const AXElement& applicatio
     return {};
 }
 
-LRActionResult changeThroughAccessibility(const OffsetValueAction& action, ActionContext& context,
-                                          const AXElement& application) {
+Result<LRSliderReading, LRActionError> changeThroughAccessibility(const OffsetValueAction& action,
+                                                                  ActionContext& context,
+                                                                  const AXElement& application) {
     auto& accessibility = context.accessibility;
     const auto found = findElement(accessibility, application, action.actionable);
     if (!found) return fail(LRActionError(found.error()));
@@ -104,25 +105,41 @@ LRActionResult changeThroughAccessibility(const OffsetValueAction& action, Actio
     if (!value) return fail(LRActionError::nonFiniteValue(rawValue(action.actionable)));
 
     if (isIn(transformSliders, action.actionable)) {
-        if (auto guarded = constrainCrop(context, application); !guarded) return guarded;
+        if (auto guarded = constrainCrop(context, application); !guarded)
+            return fail(guarded.error());
     }
     const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(*value));
     if (!written) return fail(LRActionError(written.error()));
-    return {};
+    return LRSliderReading{*value, *minimum, *maximum};
 }
 
 }  // namespace
 
-LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
-                       const AXElement& application) {
-    if (auto focus = checkFocus(context.accessibility, application); !focus) return focus;
+Result<std::optional<LRSliderReading>, LRActionError> performSliderStep(
+    const OffsetValueAction& action, ActionContext& context, const AXElement& application) {
+    using Answer = Result<std::optional<LRSliderReading>, LRActionError>;
+    const auto sentToPlugin = [](const LRActionResult& sent) -> Answer {
+        if (!sent) return fail(sent.error());
+        return std::nullopt;
+    };
+    if (auto focus = checkFocus(context.accessibility, application); !focus)
+        return fail(focus.error());
     if (takesLibraryRoute(action, context, application)) {
-        return sendSliderChange(action, context, application, pluginCommandPath::developSetting);
+        return sentToPlugin(
+            sendSliderChange(action, context, application, pluginCommandPath::developSetting));
     }
     if (takesMaskRoute(action, context, application)) {
-        return sendSliderChange(action, context, application, pluginCommandPath::maskSlider);
+        return sentToPlugin(
+            sendSliderChange(action, context, application, pluginCommandPath::maskSlider));
     }
-    return changeThroughAccessibility(action, context, application);
+    return changeThroughAccessibility(action, context, application).map([](LRSliderReading read) {
+        return std::optional<LRSliderReading>(read);
+    });
+}
+
+LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
+                       const AXElement& application) {
+    return performSliderStep(action, context, application).map([](const auto&) {});
 }
 
 }  // namespace velora

@@ -110,17 +110,23 @@ TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
     // Without access nothing may be performed, and a swallowed key would lock the keyboard:
     // the key goes on, and the failure is written.
     if (!environment_.perms.checkAccess(AccessCheck::keyDown)) {
+        constexpr auto error = LREngineError::unauthorizedAccessibilityPermissions;
         keyDownsLetThrough_.set(key);
-        report(text(LREngineError::unauthorizedAccessibilityPermissions));
+        actionReports_.send(LRActionReport{*action, std::nullopt, error});
+        report(text(error));
         return TapVerdict::pass;
     }
-    const auto result = perform(*action, environment_.actionContext, application);
-    if (result) return TapVerdict::swallow;
+    const auto result = performReading(*action, environment_.actionContext, application);
+    if (result) {
+        actionReports_.send(LRActionReport{*action, *result, std::nullopt});
+        return TapVerdict::swallow;
+    }
     // Lightroom's focus is where typing belongs (a text field, for example): let it type.
     if (result.error().isFocusError()) {
         keyDownsLetThrough_.set(key);
         return TapVerdict::pass;
     }
+    actionReports_.send(LRActionReport{*action, std::nullopt, result.error()});
     return swallowWithReport(result.error().text());
 }
 

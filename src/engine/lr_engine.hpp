@@ -24,6 +24,7 @@
 #include "automation/lr_action.hpp"
 #include "catalogue/shortcut.hpp"
 #include "engine/ax_perms.hpp"
+#include "engine/lr_action_report.hpp"
 #include "engine/lr_application_finder.hpp"
 #include "engine/lr_engine_error.hpp"
 #include "mapping/mapping.hpp"
@@ -72,6 +73,9 @@ class LREngine final {
     // Whether bound shortcuts are dispatched. Not stored: every launch starts enabled.
     [[nodiscard]] Observable<bool>& isEnabled() { return isEnabled_; }
     [[nodiscard]] Mapping& mapping() { return mapping_; }
+    // Every bound key down the engine acted on, performed or failed, and every key swallowed
+    // for want of input-monitoring access. Keys that went on to Lightroom are not reported.
+    [[nodiscard]] Broadcast<LRActionReport>& actionReports() { return actionReports_; }
 
     // Creates a tap, starts its thread and enables it. A failed creation sends setupFailed
     // and leaves the current thread as it is. A new tap replaces the previous one, whose
@@ -115,6 +119,7 @@ class LREngine final {
     // Cleared first of all when the engine goes; the taps' links refer to it weakly.
     std::shared_ptr<LREngine*> self_ = std::make_shared<LREngine*>(this);
     Observable<bool> isEnabled_{true};
+    Broadcast<LRActionReport> actionReports_;
     Mapping mapping_;
     LRApplicationFinder finder_;
     std::optional<EventTapHandle> tap_;

@@ -15,6 +15,7 @@ Result<Json, EncodeError> JsonCodec<Settings>::encode(const Settings& settings) 
                                             settings.enableBasicDevelopAdjustmentsForMasks);
                     });
     if (!done) return fail(done.error());
+    if (settings.showChangesInHeadsUpDisplay) json["showChangesInHeadsUpDisplay"] = true;
     return json;
 }
 
@@ -27,7 +28,10 @@ Result<Settings, DecodeError> JsonCodec<Settings>::decode(const Json& json) {
     if (!preferences) return fail(preferences.error());
     auto forMasks = decodeOptionalMember<bool>(json, "enableBasicDevelopAdjustmentsForMasks");
     if (!forMasks) return fail(forMasks.error());
-    return Settings{*inLibrary, *preferences, forMasks->value_or(false)};
+    auto showChanges = decodeOptionalMember<bool>(json, "showChangesInHeadsUpDisplay");
+    if (!showChanges) return fail(showChanges.error());
+    return Settings{*inLibrary, *preferences, forMasks->value_or(false),
+                    showChanges->value_or(false)};
 }
 
 }  // namespace velora

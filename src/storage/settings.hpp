@@ -14,13 +14,17 @@ struct Settings final {
     LRSliderChangePreferences sliderChangePreferences;
     // Shortcuts of the mask sliders act on the selected mask (plug-in route).
     bool enableBasicDevelopAdjustmentsForMasks = false;
+    // The heads-up panel also shows what each bound key did or why it failed.
+    bool showChangesInHeadsUpDisplay = false;
 
     bool operator==(const Settings&) const = default;
 };
 
 // {"enableBasicDevelopAdjustmentsInLibrary": bool, "sliderChangePreferences": {...},
-//  "enableBasicDevelopAdjustmentsForMasks": bool}. The first two are required; the mask
-// setting came later, so a record without it reads as false.
+//  "enableBasicDevelopAdjustmentsForMasks": bool, "showChangesInHeadsUpDisplay": true}. The
+// first two are required; the later ones read as false when missing. The heads-up setting
+// is written only when on, so records (and mapping files) of users who never turn it on
+// stay as older versions wrote and read them.
 template <>
 struct JsonCodec<Settings> {
     static Result<Json, EncodeError> encode(const Settings& settings);

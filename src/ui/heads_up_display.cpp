@@ -25,13 +25,36 @@ HeadsUpDisplay::HeadsUpDisplay(Scheduler closeLater) : closeLater_(std::move(clo
     }
 }
 
+void HeadsUpDisplay::place(HUDWindow& window) const {
+    // Centred in the available area (QRect::center rounds down by one on even sizes).
+    const QRect area = availableArea();
+    window.move(area.x() + (area.width() - HUDView::panelSize.width()) / 2,
+                area.y() + (area.height() - HUDView::panelSize.height()) / 2);
+}
+
+QPointer<HUDWindow> HeadsUpDisplay::showChange(const HUDChange& change) {
+    if (changePanel_) {
+        updateChangeContent(*changePanel_, change.title, change.detail, change.failed);
+    } else {
+        changePanel_ = new HUDWindow(new HUDView(
+            [&change] { return makeChangeContent(change.title, change.detail, change.failed); }));
+        place(*changePanel_);
+        changePanel_->show();
+    }
+    const auto generation = ++*changeGeneration_;
+    closeLater_(lifetime, [panel = changePanel_, generation,
+                           latest = std::weak_ptr<std::uint64_t>(changeGeneration_)] {
+        const auto current = latest.lock();
+        const bool superseded = current && *current != generation;
+        if (panel && !superseded) panel->close();
+    });
+    return changePanel_;
+}
+
 QPointer<HUDWindow> HeadsUpDisplay::announceEnabledState(bool isEnabled) {
     auto* window =
         new HUDWindow(new HUDView([isEnabled] { return makeAnnouncementContent(isEnabled); }));
-    // Centred in the available area (QRect::center rounds down by one on even sizes).
-    const QRect area = availableArea();
-    window->move(area.x() + (area.width() - HUDView::panelSize.width()) / 2,
-                 area.y() + (area.height() - HUDView::panelSize.height()) / 2);
+    place(*window);
     window->show();
 
     // Nothing else keeps the panel: the scheduled close ends it (WA_DeleteOnClose frees it).

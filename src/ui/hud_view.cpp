@@ -19,6 +19,23 @@ QLabel* makeLine(const QString& text, bool bold, const char* name) {
     return label;
 }
 
+constexpr int textWidth = 176;  // inside the plate's round ends
+
+void showChangeLines(QLabel& title, QLabel& detail, const QString& titleText,
+                     const QString& detailText, bool failed) {
+    title.setText(title.fontMetrics().elidedText(titleText, Qt::ElideRight, textWidth));
+    QFont font = detail.font();
+    font.setPixelSize(failed ? 13 : 18);
+    font.setBold(!failed);
+    detail.setFont(font);
+    detail.setWordWrap(failed);
+    QPalette palette = detail.palette();
+    palette.setColor(QPalette::WindowText, failed ? QColor(255, 190, 90) : QColor(Qt::white));
+    detail.setPalette(palette);
+    detail.setText(detailText);
+    detail.setVisible(!detailText.isEmpty());
+}
+
 }  // namespace
 
 HUDView::HUDView(const Builder& builder, QWidget* parent) : QWidget(parent) {
@@ -54,6 +71,27 @@ QWidget* makeAnnouncementContent(bool isEnabled) {
     lines->addWidget(makeLine(isEnabled ? QObject::tr("Activated") : QObject::tr("Deactivated"),
                               true, "hudState"));
     return content;
+}
+
+QWidget* makeChangeContent(const QString& title, const QString& detail, bool failed) {
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setFixedWidth(textWidth);
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    auto* titleLine = makeLine({}, false, "hudChangeTitle");
+    auto* detailLine = makeLine({}, true, "hudChangeDetail");
+    lines->addWidget(titleLine);
+    lines->addWidget(detailLine);
+    showChangeLines(*titleLine, *detailLine, title, detail, failed);
+    return content;
+}
+
+void updateChangeContent(QWidget& panel, const QString& title, const QString& detail, bool failed) {
+    auto* titleLine = panel.findChild<QLabel*>("hudChangeTitle");
+    auto* detailLine = panel.findChild<QLabel*>("hudChangeDetail");
+    if (titleLine && detailLine) showChangeLines(*titleLine, *detailLine, title, detail, failed);
 }
 
 }  // namespace velora

@@ -27,4 +27,10 @@ class HUDView final : public QWidget {
 // The announcement of the engine's state: "Velora" over "Activated" or "Deactivated".
 [[nodiscard]] QWidget* makeAnnouncementContent(bool isEnabled);
 
+// A bound key's change: the title over the value (bold) or, for a failure, over the reason
+// in a smaller, warm-coloured wrapped line. Long titles are elided to the plate.
+[[nodiscard]] QWidget* makeChangeContent(const QString& title, const QString& detail, bool failed);
+// Rewrites the change content inside a panel made with makeChangeContent.
+void updateChangeContent(QWidget& panel, const QString& title, const QString& detail, bool failed);
+
 }  // namespace velora

@@ -50,7 +50,7 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     content->setObjectName("scrollContent");
     content->setAutoFillBackground(true);
     content->setPalette(background);
-    auto* stack = new QVBoxLayout(content);
+    auto* stack = stack_ = new QVBoxLayout(content);
     stack->setContentsMargins(defaultPadding, 0, defaultPadding, 0);
     // The tab area keeps the stack's spacing itself, so the switcher can rise into it.
     stack->setSpacing(0);
@@ -59,6 +59,11 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     stack->addWidget(tabArea_);
     stack->addStretch(1);
     scrollArea_->setWidget(content);
+}
+
+void MainView::setStatusView(QWidget* status) {
+    stack_->insertWidget(0, status);
+    stack_->insertSpacing(1, stackSpacing);
 }
 
 QWidget* MainView::makeActivateBox() {

@@ -3,6 +3,7 @@
 // Thread-safety: main thread.
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "support/observable.hpp"
@@ -31,12 +32,16 @@ class MainView final : public QWidget {
     [[nodiscard]] TabArea* tabArea() const { return tabArea_; }
     [[nodiscard]] QScrollArea* scrollArea() const { return scrollArea_; }
 
+    // Puts the status box above the on/off box; the view takes it.
+    void setStatusView(QWidget* status);
+
   private:
     QWidget* makeActivateBox();
 
     Binding<bool> isEnabled_;
     SwitchButton* switch_ = nullptr;
     TabArea* tabArea_ = nullptr;
+    QVBoxLayout* stack_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     Subscription watch_;
 };

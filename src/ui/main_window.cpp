@@ -1,5 +1,6 @@
 #include "ui/main_window.hpp"
 
+#include <QEvent>
 #include <QScreen>
 #include <cmath>
 
@@ -12,6 +13,10 @@ MainWindow::MainWindow(Binding<bool> isEnabled, Binding<int> selection, TabArea:
     setObjectName("mainWindow");
     setWindowTitle(tr("Velora"));
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    // The content keeps its width: the window may grow taller, never wider, and is never
+    // maximized or made full screen.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedWidth(MainView::contentWidth);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(view_);
 
@@ -19,6 +24,14 @@ MainWindow::MainWindow(Binding<bool> isEnabled, Binding<int> selection, TabArea:
     const QRect frame = initialFrame(screen != nullptr ? screen->availableGeometry() : QRect());
     resize(frame.size());
     move(frame.topLeft());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto state = windowState();
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 QRect MainWindow::initialFrame(const QRect& visibleFrame) {

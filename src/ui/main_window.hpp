@@ -24,6 +24,9 @@ class MainWindow final : public QMainWindow {
 
     [[nodiscard]] MainView* mainView() const { return view_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     MainView* view_;
 };

@@ -24,6 +24,8 @@ struct RecorderServices final {
     std::function<std::string(std::uint64_t modifierFlags)> modifierSymbols;
     // Whether any stored record of any actionable kind already holds the shortcut.
     std::function<bool(std::int64_t keyCode, std::uint64_t modifierFlags)> isShortcutInUse;
+    // The title of what holds the shortcut ("Rotate Left"); empty when nothing or unknown.
+    std::function<std::string(std::int64_t keyCode, std::uint64_t modifierFlags)> shortcutUser;
     // Whether the system or the application's own menu reserves the shortcut.
     std::function<Result<void, ShortcutAlreadyTakenBySystemError>(std::int64_t keyCode,
                                                                   std::uint64_t modifierFlags)>

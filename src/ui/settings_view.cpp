@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include "ui/box_frame.hpp"
 #include "ui/end_editing.hpp"
@@ -10,6 +11,50 @@
 #include "ui/view_parts.hpp"
 
 namespace velora {
+namespace {
+
+// A check box that reads at a glance on the dark boxes: ticked is an accent-blue square with
+// a white tick, unticked a hollow grey square.
+class SettingCheckBox final : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+    [[nodiscard]] QSize sizeHint() const override { return {18, 18}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF square =
+            QRectF(0, 0, 14, 14).translated(rect().right() - 15.5, (height() - 14) / 2.0 + 0.5);
+        const bool enabled = isEnabled();
+        if (isChecked()) {
+            const QColor accent = palette().color(QPalette::Highlight);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(enabled ? accent : accent.darker(160));
+            painter.drawRoundedRect(square, 3, 3);
+            QPen tick(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            painter.setPen(tick);
+            painter.setBrush(Qt::NoBrush);
+            const QPointF o = square.topLeft();
+            painter.drawPolyline(
+                QPolygonF{o + QPointF(3.5, 7.5), o + QPointF(6, 10), o + QPointF(10.5, 4)});
+        } else {
+            painter.setPen(QPen(look::grey(enabled ? 0.55 : 0.35), 1));
+            painter.setBrush(look::grey(0.22));
+            painter.drawRoundedRect(square, 3, 3);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(square.adjusted(-2, -2, 2, 2), 4, 4);
+        }
+    }
+    [[nodiscard]] bool hitButton(const QPoint& point) const override {
+        return rect().contains(point);
+    }
+};
+
+}  // namespace
 
 QString changeModifierKeyTitle(ChangeModifierKey key) {
     switch (key) {
@@ -28,7 +73,7 @@ QString changeModifierKeyTitle(ChangeModifierKey key) {
 }
 
 ToggleSettingView::ToggleSettingView(const QString& title, Binding<bool> isOn, QWidget* parent)
-    : QWidget(parent), isOn_(std::move(isOn)), checkBox_(new QCheckBox) {
+    : QWidget(parent), isOn_(std::move(isOn)), checkBox_(new SettingCheckBox) {
     setFixedHeight(22);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -123,16 +168,18 @@ SettingsView::SettingsView(Binding<Settings> settings, const QLocale& locale, QW
     box->stack()->addWidget(title);
 
     const auto preferences = settings_.member(&Settings::sliderChangePreferences);
-    const std::array<std::pair<QString, Binding<bool>>, 3> toggles{{
+    const std::array<std::pair<QString, Binding<bool>>, 4> toggles{{
         {tr("Enable personalized change amounts"),
          preferences.member(&LRSliderChangePreferences::shouldEnablePersonalizedChanges)},
         {tr("Enable basic develop adjustments for masks"),
          settings_.member(&Settings::enableBasicDevelopAdjustmentsForMasks)},
         {tr("Enable basic develop adjustments in the Library module"),
          settings_.member(&Settings::enableBasicDevelopAdjustmentsInLibrary)},
+        {tr("Show changes in the heads-up display"),
+         settings_.member(&Settings::showChangesInHeadsUpDisplay)},
     }};
-    const std::array<const char*, 3> names{"toggle:personalizedChanges", "toggle:masks",
-                                           "toggle:library"};
+    const std::array<const char*, 4> names{"toggle:personalizedChanges", "toggle:masks",
+                                           "toggle:library", "toggle:headsUpChanges"};
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         auto* toggle = new ToggleSettingView(toggles[i].first, toggles[i].second);
         toggle->setObjectName(names[i]);

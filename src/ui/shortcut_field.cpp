@@ -42,8 +42,17 @@ void RecorderLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
     painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    // The text keeps clear of the clear button: a long shortcut ("⌃⌥⇧⌘F12") is set smaller
+    // before it is cut.
+    const QRect area = rect().adjusted(trailingInset_ / 2, 0, -trailingInset_, 0);
+    QFont font = this->font();
+    const double smallest = font.pointSizeF() * 0.75;
+    while (QFontMetricsF(font).horizontalAdvance(text()) > area.width() - 8 &&
+           font.pointSizeF() - 0.5 >= smallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    painter.setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, area.width() - 8);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
@@ -83,6 +92,7 @@ void ShortcutField::startRecording() {
 
 void ShortcutField::stopRecording() {
     shortcutText_.clear();
+    inUseHint_.clear();
     if (monitorInstalled_) {
         qApp->removeEventFilter(this);
         monitorInstalled_ = false;
@@ -98,6 +108,9 @@ void ShortcutField::clearShortcut() {
 bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     const std::uint64_t flags = reducedToModifiers(event.modifierFlags);
     const std::int64_t key = event.keyCode;
+    // The hint stays while the refused keys are let go, until another key or modifier is
+    // pressed.
+    if (event.kind == RecordingEvent::Kind::keyDown || flags != 0) inUseHint_.clear();
 
     if ((key == keyQ || key == keyW) && flags == ModifierFlag::command) {
         stopRecording();
@@ -118,8 +131,14 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
         refresh();
         return true;
     }
-    if (services_->isShortcutInUse(key, flags)) {
+    // Shift+Escape switches the engine on and off before any binding sees it: it could never
+    // run, so it is refused like a shortcut in use.
+    const bool isOnOff = key == keyEscape && flags == ModifierFlag::shift;
+    if (isOnOff || services_->isShortcutInUse(key, flags)) {
         services_->beep();
+        showInUseHint(isOnOff                   ? tr("Velora on/off")
+                      : services_->shortcutUser ? fromUtf8(services_->shortcutUser(key, flags))
+                                                : QString());
         return true;
     }
     stopRecording();
@@ -129,6 +148,14 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
         shortcut_.set(Shortcut(key, flags));
     }
     return true;
+}
+
+void ShortcutField::showInUseHint(const QString& user) {
+    // Shown in place of the held modifiers until the next key; the whole text in the tip.
+    inUseHint_ = user.isEmpty() ? tr("In use") : tr("Used: %1").arg(user);
+    label_->setToolTip(user.isEmpty() ? tr("This shortcut is already in use.")
+                                      : tr("This shortcut is already used by %1.").arg(user));
+    refresh();
 }
 
 void ShortcutField::refuseReserved(const ShortcutAlreadyTakenBySystemError& error) {
@@ -172,12 +199,20 @@ QString ShortcutField::labelText() const {
     return tr("Type");
 }
 
+QString ShortcutField::shortcutText() const {
+    const auto shortcut = shortcut_.get();
+    return shortcut ? fromUtf8(services_->displayText(*shortcut)) : QString();
+}
+
 void ShortcutField::refresh() {
     const bool hasShortcut = shortcut_.get().has_value();
-    label_->setText(labelText());
+    label_->setText(inUseHint_.isEmpty() ? labelText() : inUseHint_);
     label_->setOpacity(!hasShortcut && !isRecording_ ? 0.5 : 1.0);
     label_->setEnabled(!isRecording_);
     clearButton_->setVisible(hasShortcut && !isRecording_);
+    label_->setTrailingInset(hasShortcut && !isRecording_ ? clearButton_->sizeHint().width() + 4
+                                                          : 0);
+    if (!isRecording_) label_->setToolTip({});
 }
 
 }  // namespace velora

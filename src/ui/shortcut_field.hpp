@@ -26,12 +26,18 @@ class RecorderLabel final : public QAbstractButton {
     [[nodiscard]] QSize sizeHint() const override { return {100, 22}; }
     void setOpacity(double opacity);
     [[nodiscard]] double opacity() const { return opacity_; }
+    // Room kept free at the trailing edge (for the clear button).
+    void setTrailingInset(int inset) {
+        trailingInset_ = inset;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     double opacity_ = 1.0;
+    int trailingInset_ = 0;
 };
 
 // Shows the shortcut bound to something, records a new one from the keyboard and clears it.
@@ -39,7 +45,8 @@ class RecorderLabel final : public QAbstractButton {
 // A click starts a recording: the field then watches every key event of the application.
 // Command-Q and Command-W stop it and go on to the application; Delete and Forward Delete
 // clear the shortcut; Escape cancels; held modifiers show as symbols. A shortcut that any
-// binding already holds only beeps and the recording goes on; one the system reserves is
+// binding already holds, or Shift+Escape, beeps and names its user in the field, and the
+// recording goes on; one the system reserves is
 // explained in an alert, after which the field records again. Anything else becomes the
 // bound shortcut, with only Shift, Control, Option and Command kept. One field records at a
 // time: starting a recording stops the one before.
@@ -61,6 +68,8 @@ class ShortcutField final : public CapsuleFrame {
 
     [[nodiscard]] bool isRecording() const { return isRecording_; }
     [[nodiscard]] QString labelText() const;
+    // The bound shortcut's display text; empty when none is bound.
+    [[nodiscard]] QString shortcutText() const;
     [[nodiscard]] RecorderLabel* label() const { return label_; }
     [[nodiscard]] ClearButton* clearButton() const { return clearButton_; }
 
@@ -73,10 +82,13 @@ class ShortcutField final : public CapsuleFrame {
   private:
     void refresh();
     void refuseReserved(const ShortcutAlreadyTakenBySystemError& error);
+    void showInUseHint(const QString& user);
 
     Binding<std::optional<Shortcut>> shortcut_;
     std::shared_ptr<const RecorderServices> services_;
     QString shortcutText_;
+    // What already holds a refused shortcut, shown in the label until the next key.
+    QString inUseHint_;
     bool isRecording_ = false;
     bool monitorInstalled_ = false;
     RecorderLabel* label_;

@@ -5,6 +5,7 @@
 #include "storage/configuration_store.hpp"
 #include "ui/box_frame.hpp"
 #include "ui/end_editing.hpp"
+#include "ui/search_filter.hpp"
 #include "ui/shortcut_actionable_configuration_view.hpp"
 #include "ui/shortcut_categories.hpp"
 #include "ui/view_parts.hpp"
@@ -17,6 +18,11 @@ ShortcutsView::ShortcutsView(const SettingsEnvironment& environment, QWidget* pa
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(14);
+    // The tab switcher stands over the top of the first box.
+    auto* search = new SearchField;
+    stack->addWidget(makeSearchBox(search, 14));
+    connect(search, &QLineEdit::textChanged, this,
+            [this](const QString& query) { filter_.apply(query); });
     for (const auto& category : shortcutCategories()) {
         const QString title = QString::fromUtf8(category.title);
         auto* box = new BoxFrame(6);
@@ -31,7 +37,12 @@ ShortcutsView::ShortcutsView(const SettingsEnvironment& environment, QWidget* pa
                         actionable, environment.store.registrar(actionable), environment.recorder);
                 },
                 control);
-            box->stack()->addWidget(padTop(row, 3));
+            const QString rowTitle = std::visit(
+                [](auto actionable) { return QString::fromUtf8(velora::title(actionable).data()); },
+                control);
+            auto* padded = padTop(row, 3);
+            box->stack()->addWidget(padded);
+            filter_.addRow(box, padded, rowTitle);
         }
         stack->addWidget(box);
     }

@@ -6,6 +6,7 @@
 #include "storage/configuration_store.hpp"
 #include "ui/box_frame.hpp"
 #include "ui/end_editing.hpp"
+#include "ui/search_filter.hpp"
 #include "ui/settings_view.hpp"
 #include "ui/slider_configuration_view.hpp"
 #include "ui/slider_layout.hpp"
@@ -22,6 +23,10 @@ SlidersView::SlidersView(const SettingsEnvironment& environment, QWidget* parent
     stack->setSpacing(14);
     stack->addWidget(
         new SettingsView(Binding<Settings>::of(settings.observable()), environment.locale));
+    auto* search = new SearchField;
+    stack->addWidget(makeSearchBox(search, 0));
+    connect(search, &QLineEdit::textChanged, this,
+            [this](const QString& query) { filter_.apply(query); });
 
     int boxNumber = 0;
     for (const auto& layout : sliderLayout()) {
@@ -38,7 +43,9 @@ SlidersView::SlidersView(const SettingsEnvironment& environment, QWidget* parent
                     slider == LRSlider::temperature
                         ? static_cast<QWidget*>(new TemperatureSliderConfigurationView(environment))
                         : new SliderConfigurationView(slider, environment);
-                box->stack()->addWidget(padTop(row, 3));
+                auto* padded = padTop(row, 3);
+                box->stack()->addWidget(padded);
+                filter_.addRow(box, padded, QString::fromUtf8(title(slider).data()));
             }
         }
         stack->addWidget(box);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "support/observable.hpp"
+#include "ui/search_filter.hpp"
 #include "ui/settings_environment.hpp"
 
 namespace velora {
 
-// The Sliders tab: the "Settings" box, then the eight slider boxes with a header over each
-// titled section and one row per slider.
+// The Sliders tab: the "Settings" box, the search box, then the eight slider boxes with a header
+// over each titled section and one row per slider.
 class SlidersView final : public QWidget {
     Q_OBJECT
   public:
@@ -23,6 +24,7 @@ class SlidersView final : public QWidget {
 
     // The "Amount" headers: invisible, but in place, unless personalized amounts are on.
     std::vector<QLabel*> amountHeaders_;
+    RowFilter filter_;
     Subscription settingsWatch_;
 };
 

@@ -49,6 +49,9 @@ void TabArea::resizeEvent(QResizeEvent* event) {
 
 void TabArea::placeSwitcher() {
     const QSize size = switcher_->sizeHint();
+    // Without a tab (a stored selection outside the tabs) the area still holds the whole
+    // switcher, which would otherwise be cut through its titles.
+    setMinimumHeight(contentTop_ - switcherRise + size.height());
     switcher_->setGeometry((width() - size.width()) / 2, contentTop_ - switcherRise, size.width(),
                            size.height());
 }

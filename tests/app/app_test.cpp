@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -14,8 +15,10 @@
 #include "app/velora_menu.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
 #include "platform/simulated/simulated_alerts.hpp"
+#include "ui/about_panel.hpp"
 #include "ui/hud_window.hpp"
 #include "ui/main_window.hpp"
+#include "ui/status_view.hpp"
 #include "ui/switch_button.hpp"
 
 namespace velora {
@@ -42,6 +45,17 @@ std::vector<HUDWindow*> shownPanels() {
         if (auto* panel = qobject_cast<HUDWindow*>(widget); panel && panel->isVisible())
             panels.push_back(panel);
     return panels;
+}
+
+// The change panel, when one shows.
+HUDWindow* changePanel() {
+    for (auto* panel : shownPanels())
+        if (panel->findChild<QLabel*>("hudChangeTitle")) return panel;
+    return nullptr;
+}
+
+QString panelText(HUDWindow* panel, const char* line) {
+    return panel->findChild<QLabel*>(line)->text();
 }
 
 QString panelState(HUDWindow* panel) {
@@ -92,6 +106,38 @@ class AppTest final : public QObject {
     }
 
     MainWindow& window() { return *delegate->currentWindow(); }
+
+    QWidget* statusLine(int index) {
+        return window()
+            .findChild<StatusView*>("statusBox")
+            ->findChild<QWidget*>(QStringLiteral("status:%1").arg(index));
+    }
+    QString statusText(int index) {
+        return statusLine(index)->findChild<QLabel*>("statusText")->text();
+    }
+    QPushButton* statusAction(int index) {
+        return statusLine(index)->findChild<QPushButton*>("statusAction");
+    }
+
+    // A Lightroom Classic with the model window, started after launch (so the installer has
+    // no restart to offer), with Exposure's increase bound to Command-Shift-E.
+    std::int32_t startLightroomWithExposureBound() {
+        const auto pid = desktop->workspace.launch(SimulatedApplication{
+            0, std::string(lightroomBundleIdentifier), "Adobe Lightroom Classic",
+            "/Applications/LrC.app", "14.3", false});
+        [&] {
+            QVERIFY(desktop->accessibility
+                        .loadApplicationFile(pid, std::filesystem::path(VELORA_SOURCE_DIR) /
+                                                      "src/platform/simulated/models/"
+                                                      "lightroom-classic-14.json")
+                        .has_value());
+        }();
+        delegate->store()
+            .registrar(LRSlider::exposure)
+            .setValue(LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, 0x120000}});
+        QCoreApplication::processEvents();  // the mapping's tables
+        return pid;
+    }
     VeloraMenu& menu() { return *delegate->menu(); }
 
   private slots:
@@ -192,6 +238,19 @@ class AppTest final : public QObject {
         menu().item("Velora Help")->trigger();
         QCOMPARE(desktop->workspace.defaultHandlerURLs(),
                  std::vector<std::string>{VeloraMenu::helpLocation});
+
+        // About: the name, the version and what it is, without blocking.
+        QApplication::setApplicationVersion("1.2.3");
+        menu().item("About")->trigger();
+        AboutPanel* about = nullptr;
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<AboutPanel*>(widget); panel && panel->isVisible())
+                about = panel;
+        QVERIFY(about);
+        QCOMPARE(about->findChild<QLabel*>("aboutName")->text(), QString("Velora"));
+        QCOMPARE(about->findChild<QLabel*>("aboutVersion")->text(), QString("Version 1.2.3"));
+        QVERIFY(about->findChild<QLabel*>("aboutWhat")->text().contains("Lightroom Classic"));
+        about->close();
     }
 
     void exportThenImportThroughTheMenu() {
@@ -275,6 +334,81 @@ class AppTest final : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(delegate->controller().developPresets().value().size(), std::size_t{1});
         delegate->openURLs({});
+    }
+
+    void statusBoxFollowsItsSources() {
+        launch();
+        QCOMPARE(statusText(0), QString("Listening to the keyboard"));
+        QCOMPARE(statusText(1), QString("Accessibility access granted"));
+        QCOMPARE(statusText(2), QString("Input monitoring access granted"));
+        QCOMPARE(statusText(3),
+                 QString("Lightroom Classic is not running: start it to use the shortcuts"));
+        QVERIFY2(statusText(4).endsWith("installed (the one Velora carries)"),
+                 qPrintable(statusText(4)));
+        QCOMPARE(statusText(5), QString("No failures"));
+        for (int line = 0; line < StatusView::lineCount(); ++line)
+            QVERIFY(!statusAction(line)->isVisibleTo(&window()));
+
+        // Engine switched off: the keyboard line says how to switch it on.
+        QTest::mouseClick(window().mainView()->activateSwitch(), Qt::LeftButton);
+        QVERIFY(statusText(0).contains("Shift + Esc"));
+        QTest::mouseClick(window().mainView()->activateSwitch(), Qt::LeftButton);
+
+        (void)startLightroomWithExposureBound();
+        QTRY_COMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
+
+        // Access withdrawn: the system does not announce it, the next look sees it.
+        desktop->inputAccess.setAccess(AccessType::denied);
+        delegate->statusMonitor()->refresh();
+        QCOMPARE(statusText(2), QString("No input monitoring access"));
+        QVERIFY(statusAction(2)->isVisibleTo(&window()));
+        QCOMPARE(statusAction(2)->text(), QString("Open System Settings"));
+        statusAction(2)->click();
+        QCOMPARE(desktop->workspace.defaultHandlerURLs().size(), std::size_t{1});
+        QCOMPARE(desktop->workspace.defaultHandlerURLs().back(),
+                 std::string("x-apple.systempreferences:com.apple.preference.security?"
+                             "Privacy_ListenEvent"));
+        desktop->inputAccess.setAccess(AccessType::granted);
+        delegate->statusMonitor()->refresh();
+        QCOMPARE(statusText(2), QString("Input monitoring access granted"));
+    }
+
+    void aTapThatCannotBeMadeShowsInTheStatus() {
+        makeDesktop();
+        desktop->eventTap.setCreationFails(true);
+        launch();
+        QCOMPARE(statusText(0), QString("Not listening to the keyboard"));
+        QCOMPARE(statusText(1), QString("No accessibility access"));
+        QCOMPARE(statusAction(1)->text(), QString("Open System Settings"));
+    }
+
+    void changesShowInTheHeadsUpPanelOnlyWhenAskedAndFailuresInTheStatus() {
+        launch();
+        const auto pid = startLightroomWithExposureBound();
+        const TapEvent exposureUp = keyEvent(tapEventType::keyDown, 14, 0x120000, pid);
+
+        QCOMPARE(press(exposureUp), TapVerdict::swallow);
+        QCoreApplication::processEvents();
+        QVERIFY(!changePanel());  // off by default
+
+        auto settings = delegate->store().sharedSettings().value();
+        settings.showChangesInHeadsUpDisplay = true;
+        delegate->store().sharedSettings().setValue(settings);
+        QCOMPARE(press(exposureUp), TapVerdict::swallow);
+        QTRY_VERIFY(changePanel());
+        QCOMPARE(panelText(changePanel(), "hudChangeTitle"), QString("Exposure"));
+        QCOMPARE(panelText(changePanel(), "hudChangeDetail"), QString("+0.20"));
+
+        // The slider is gone (another module shows): the same panel says why.
+        auto* shown = changePanel();
+        const auto slider = desktop->accessibility.element(pid, "slider.exposure");
+        QVERIFY(slider && desktop->accessibility.removeElement(*slider));
+        QCOMPARE(press(exposureUp), TapVerdict::swallow);
+        QTRY_COMPARE(panelText(changePanel(), "hudChangeDetail"),
+                     QString("not found: is the Develop module open?"));
+        QCOMPARE(changePanel(), shown);
+        QTRY_VERIFY(statusText(5).endsWith("Exposure: not found: is the Develop module open?"));
+        QVERIFY(statusText(5).startsWith("Last failure at "));
     }
 };
 

@@ -88,6 +88,21 @@ TEST(SettingsTest, EncodesAllThreeMembersAndReadsBack) {
     EXPECT_EQ(fromJsonText<Settings>(*text), settings);
 }
 
+TEST(SettingsTest, HeadsUpChangesAreOffByDefaultAndStoredOnlyWhenOn) {
+    EXPECT_FALSE(Settings{}.showChangesInHeadsUpDisplay);
+    Settings on;
+    on.showChangesInHeadsUpDisplay = true;
+    const auto text = toJsonText(on);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Json::parse(*text)["showChangesInHeadsUpDisplay"], true);
+    EXPECT_EQ(fromJsonText<Settings>(*text), on);
+    EXPECT_FALSE(Json::parse(*toJsonText(Settings{})).contains("showChangesInHeadsUpDisplay"));
+    const std::string prefs = std::string(R"("sliderChangePreferences":)") + defaultPreferences;
+    EXPECT_FALSE(
+        fromJsonText<Settings>(settingsJson(R"("enableBasicDevelopAdjustmentsInLibrary":true,)" +
+                                            prefs + R"(,"showChangesInHeadsUpDisplay":"yes")")));
+}
+
 class SharedSettingsTest : public ::testing::Test {
   protected:
     RecordingUserDefaults defaults;

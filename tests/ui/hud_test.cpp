@@ -114,6 +114,58 @@ class HudTest final : public QObject {
         QTRY_VERIFY(second.isNull());
     }
 
+    void aChangeShowsTitleOverValueOrReason() {
+        auto display = manualDisplay();
+        auto panel = display.showChange({"Exposure", "+0.35", false});
+        auto* title = panel->findChild<QLabel*>("hudChangeTitle");
+        auto* detail = panel->findChild<QLabel*>("hudChangeDetail");
+        QVERIFY(title && detail);
+        QCOMPARE(title->text(), QString("Exposure"));
+        QCOMPARE(detail->text(), QString("+0.35"));
+        QVERIFY(detail->font().bold());
+        display.showChange({"Auto Tone", "not found: is the Develop module open?", true});
+        QCOMPARE(detail->text(), QString("not found: is the Develop module open?"));
+        QVERIFY(detail->wordWrap() && !detail->font().bold());
+        display.showChange({"Undo", "", false});  // a command: its title alone
+        QVERIFY(detail->isHidden());
+        panel->close();
+    }
+
+    void aHeldKeyUpdatesOnePanelThatClosesASecondAfterTheLastRepeat() {
+        auto display = manualDisplay();
+        auto first = display.showChange({"Exposure", "+0.10", false});
+        auto second = display.showChange({"Exposure", "+0.20", false});
+        auto third = display.showChange({"Exposure", "+0.30", false});
+        QVERIFY(first && first == second && second == third);
+        QCOMPARE(first->findChild<QLabel*>("hudChangeDetail")->text(), QString("+0.30"));
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(
+            std::count_if(windows.begin(), windows.end(),
+                          [](QWidget* w) { return w->objectName() == "hud" && w->isVisible(); }),
+            1);
+        QCOMPARE(scheduled.size(), std::size_t{3});
+        scheduled[0].work();  // superseded by the later repeats
+        scheduled[1].work();
+        QVERIFY(first && first->isVisible());
+        scheduled[2].work();
+        QTRY_VERIFY(first.isNull());
+        // The next change makes a new panel.
+        auto next = display.showChange({"Contrast", "+5", false});
+        QVERIFY(next && next->isVisible());
+        next->close();
+    }
+
+    void aChangePanelIsTheSameFloatingPlate() {
+        auto display = manualDisplay();
+        auto panel = display.showChange({"A very long menu command title that cannot fit",
+                                         "Lightroom is not responding", true});
+        QCOMPARE(panel->size(), QSize(200, 100));
+        QVERIFY(panel->windowFlags().testFlag(Qt::WindowTransparentForInput));
+        auto* title = panel->findChild<QLabel*>("hudChangeTitle");
+        QVERIFY(title->text().endsWith(QChar(0x2026)));  // elided, not clipped
+        panel->close();
+    }
+
     void theDefaultTimerClosesThePanel() {
         HeadsUpDisplay display;
         auto panel = display.announceEnabledState(true);

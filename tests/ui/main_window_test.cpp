@@ -117,6 +117,12 @@ class MainWindowTest final : public QObject {
         auto window = makeWindow();
         QCOMPARE(shownTab(*window), QString());
         QCOMPARE(highlighted(*window), (std::vector<bool>{false, false, false}));
+        // The switcher stays whole: the area is tall enough for it.
+        window->show();
+        auto* area = window->mainView()->tabArea();
+        QTRY_VERIFY(area->isVisible());
+        QVERIFY(area->switcher()->geometry().bottom() < area->height());
+        QVERIFY(area->switcher()->geometry().top() >= 0);
 
         auto* presets = window->findChild<SegmentedButton*>("segment:Presets");
         QVERIFY(presets);
@@ -143,6 +149,20 @@ class MainWindowTest final : public QObject {
         QPointer<QWidget> before = window->mainView()->tabArea()->currentTab();
         QTest::mouseClick(window->findChild<SegmentedButton*>("segment:Sliders"), Qt::LeftButton);
         QCOMPARE(window->mainView()->tabArea()->currentTab(), before.data());
+    }
+
+    void theWindowKeepsItsWidthAndIsNeverMaximized() {
+        auto window = makeWindow();
+        window->show();
+        QCOMPARE(window->minimumWidth(), 600);
+        QCOMPARE(window->maximumWidth(), 600);
+        window->resize(900, 700);
+        QCOMPARE(window->width(), 600);
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        window->showMaximized();
+        QTRY_VERIFY(!window->isMaximized());
+        window->showFullScreen();
+        QTRY_VERIFY(!window->isFullScreen());
     }
 
     void switcherStands14AboveTheTabContent() {

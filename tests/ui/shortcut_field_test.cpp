@@ -220,7 +220,8 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(stored.value(), after);
         QCOMPARE(field->isRecording(), recording);
         QCOMPARE(field->labelText(), label);
-        QCOMPARE(field->label()->text(), label);
+        // A refused shortcut leaves a hint in the label until the next key.
+        QCOMPARE(field->label()->text(), recording && beepCount > 0 ? QString("In use") : label);
         QCOMPARE(beeps, beepCount);
         QCOMPARE(target->pressesReceived, passedOn);
         QVERIFY(alerts.shown().empty());
@@ -279,6 +280,37 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(beeps, 1);
         QVERIFY(field->isRecording());
         QCOMPARE(field->labelText(), QString("⌘"));
+    }
+
+    void aRefusedShortcutNamesItsUserAndShiftEscapeIsRefused() {
+        services->shortcutUser = [](std::int64_t key, std::uint64_t flags) {
+            return key == 11 && flags == command ? std::string("Rotate Left") : std::string();
+        };
+        storedElsewhere.insert({11, command});
+        field->startRecording();
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 11, command}));
+        QCOMPARE(field->label()->text(), QString("Used: Rotate Left"));
+        QVERIFY(field->label()->toolTip().contains("Rotate Left"));
+        // Shift+Escape: the engine takes it first everywhere, so it can never run.
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 53, shift}));
+        QCOMPARE(beeps, 2);
+        QVERIFY(field->isRecording());
+        QCOMPARE(stored.value(), std::nullopt);
+        QCOMPARE(field->label()->text(), QString("Used: Velora on/off"));
+        // The next key takes the hint away.
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 56, shift}));
+        QCOMPARE(field->label()->text(), QString("⇧"));
+    }
+
+    void aLongShortcutKeepsClearOfTheClearButton() {
+        stored.set(Shortcut(111, control | option | shift | command));  // ⌃⌥⇧⌘F12
+        QVERIFY(field->clearButton()->isVisible());
+        const QImage image = field->grab().toImage();
+        // No text is drawn under the clear button's left edge: the column just left of it
+        // is plain capsule.
+        const int column = field->clearButton()->geometry().left() - 1;
+        const QRgb capsule = image.pixel(column, 2);
+        for (int y = 4; y < image.height() - 4; ++y) QCOMPARE(image.pixel(column, y), capsule);
     }
 
     void capsLockAndOtherBitsAreDropped() {

@@ -1,6 +1,7 @@
 // The Shortcuts tab: its boxes, rows and the records they edit.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <set>
 
@@ -39,14 +40,16 @@ class ShortcutsViewTest final : public QObject {
         const auto boxes = view->findChildren<BoxFrame*>(Qt::FindDirectChildrenOnly);
         QStringList titles;
         std::vector<qsizetype> counts;
+        QCOMPARE(boxes.front()->objectName(), QString("searchBox"));  // the search box first
         for (auto* box : boxes) {
+            if (box == boxes.front()) continue;
             titles << box->objectName().mid(4);
             counts.push_back(box->findChildren<ShortcutActionableConfigurationView*>().size());
         }
         QCOMPARE(titles, (QStringList{"Edit", "Remove", "Mask", "Navigate", "Organize", "Manage"}));
         QCOMPARE(counts, (std::vector<qsizetype>{52, 8, 51, 20, 21, 13}));
         // Each header stands over its box's recorders.
-        auto* header = boxes.front()->findChild<QWidget*>("header");
+        auto* header = boxes[1]->findChild<QWidget*>("header");
         QVERIFY(header);
         QStringList texts;
         for (auto* label : header->findChildren<QLabel*>()) texts << label->text();
@@ -125,6 +128,70 @@ class ShortcutsViewTest final : public QObject {
             "row:LRCheckbox.Invert Selected Mask");
         QVERIFY(row);
         QCOMPARE(row->field()->labelText(), QString("I"));
+    }
+
+    void searchFiltersRowsByTitleAndShortcutAndHidesEmptyBoxes() {
+        view->resize(600, 800);
+        view->show();
+        world->store.registrar(LRMenuItem::rotateLeft)
+            .setValue(LRShortcutConfiguration{Shortcut{14, 0x120000}});  // ⇧⌘E
+        auto* search = view->findChild<QLineEdit*>("searchField");
+        QVERIFY(search);
+        auto visibleRows = [this] {
+            QStringList names;
+            for (auto* row : view->findChildren<ShortcutActionableConfigurationView*>())
+                if (row->isVisibleTo(view.get())) names << row->objectName().mid(4);
+            return names;
+        };
+        auto visibleBoxes = [this] {
+            QStringList names;
+            for (auto* box : view->findChildren<BoxFrame*>(Qt::FindDirectChildrenOnly))
+                if (box->isVisibleTo(view.get())) names << box->objectName();
+            return names;
+        };
+        struct Case {
+            QString query;
+            QStringList rows;  // empty: more rows than worth listing
+            QStringList boxes;
+        };
+        const Case cases[] = {
+            {"rotate left", {"LRMenuItem.rotateLeft"}, {"searchBox", "box:Edit"}},
+            {"ROTATE",
+             {"LRMenuItem.rotateLeft", "LRMenuItem.rotateRight"},
+             {"searchBox", "box:Edit"}},
+            {"⇧⌘E", {"LRMenuItem.rotateLeft"}, {"searchBox", "box:Edit"}},
+            {"cmd shift e", {"LRMenuItem.rotateLeft"}, {"searchBox", "box:Edit"}},
+            {"no such control", {}, {"searchBox"}},
+        };
+        for (const auto& c : cases) {
+            // Typed where the test keyboard can type it: the filter follows each key.
+            if (c.query.toLatin1() == c.query.toUtf8())
+                QTest::keyClicks(search, c.query);
+            else
+                search->setText(c.query);
+            QCOMPARE(visibleRows(), c.rows);
+            QCOMPARE(visibleBoxes(), c.boxes);
+            search->selectAll();
+            QTest::keyClick(search, Qt::Key_Backspace);
+        }
+        QCOMPARE(visibleRows().size(), 165);
+    }
+
+    void commandFFocusesTheSearchAndEscapeClearsIt() {
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        auto* search = view->findChild<QLineEdit*>("searchField");
+        QTest::keySequence(view.get(), QKeySequence::Find);
+        QTRY_VERIFY(search->hasFocus());
+        QTest::keyClicks(search, "undo");
+        QVERIFY(view->findChildren<ShortcutActionableConfigurationView*>().size() > 1);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        int shown = 0;
+        for (auto* row : view->findChildren<ShortcutActionableConfigurationView*>())
+            shown += row->isVisibleTo(view.get()) ? 1 : 0;
+        QCOMPARE(shown, 165);
     }
 };
 

@@ -64,9 +64,10 @@ class SlidersViewTest final : public QObject {
         build();
         auto* stack = view->layout();
         QCOMPARE(stack->itemAt(0)->widget()->objectName(), QString("settingsBox"));
+        QCOMPARE(stack->itemAt(1)->widget()->objectName(), QString("searchBox"));
         QStringList boxes;
         int rows = 0;
-        for (int i = 1; i < stack->count(); ++i) {
+        for (int i = 2; i < stack->count(); ++i) {
             auto* box = stack->itemAt(i)->widget();
             boxes << box->objectName();
             rows +=
@@ -250,6 +251,9 @@ class SlidersViewTest final : public QObject {
         QVERIFY(!world->store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary);
         QTest::mouseClick(toggle("toggle:library"), Qt::LeftButton);
         QVERIFY(world->store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary);
+        QVERIFY(!toggle("toggle:headsUpChanges")->isChecked());  // off by default
+        QTest::mouseClick(toggle("toggle:headsUpChanges"), Qt::LeftButton);
+        QVERIFY(world->store.sharedSettings().value().showChangesInHeadsUpDisplay);
         // A change made elsewhere (an import) shows at once.
         auto settings = world->store.sharedSettings().value();
         settings.enableBasicDevelopAdjustmentsForMasks = false;

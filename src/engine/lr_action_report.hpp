@@ -1,0 +1,44 @@
+#pragma once
+
+// Thread-safety: plain values and pure functions.
+//
+// What the engine did with a bound key press, published for whoever tells the user (the
+// heads-up panel, the status box) so that nobody has to read the standard output.
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "automation/lr_action.hpp"
+#include "engine/lr_engine_error.hpp"
+
+namespace velora {
+
+struct LRActionReport final {
+    using Failure = std::variant<LRActionError, LREngineError>;
+
+    // The binding of the key (run, or refused for want of input-monitoring access); none
+    // when no binding is known.
+    std::optional<LRAction> action;
+    // What a slider step wrote, when it went through Accessibility.
+    std::optional<LRSliderReading> slider;
+    // None: the action was performed.
+    std::optional<Failure> failure;
+
+    [[nodiscard]] bool performed() const { return !failure.has_value(); }
+    bool operator==(const LRActionReport&) const = default;
+};
+
+// The title the user knows the bound control by: "Exposure", "Auto Tone", "Return".
+[[nodiscard]] std::string actionTitle(const LRAction& action);
+
+// A slider's value the way Lightroom shows it: as many decimals as the slider moves by, and
+// a plus sign on sliders that also go below zero ("+0.35", "-12"); temperature in whole
+// units ("5500").
+[[nodiscard]] std::string sliderValueText(LRSlider slider, const LRSliderReading& reading);
+
+// A short reason a user can act on: "not found: is the Develop module open?",
+// "Lightroom is not responding".
+[[nodiscard]] std::string plainReason(const LRActionReport::Failure& failure);
+
+}  // namespace velora

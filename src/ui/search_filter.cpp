@@ -1,0 +1,97 @@
+#include "ui/search_filter.hpp"
+
+#include <QKeyEvent>
+#include <QShortcut>
+#include <map>
+#include <set>
+
+#include "ui/box_frame.hpp"
+#include "ui/shortcut_field.hpp"
+
+namespace velora {
+namespace {
+
+QString modifierSymbol(const QString& word) {
+    static const std::map<QString, QString> symbols{
+        {"cmd", "⌘"},    {"command", "⌘"}, {"shift", "⇧"}, {"opt", "⌥"},
+        {"option", "⌥"}, {"alt", "⌥"},     {"ctrl", "⌃"},  {"control", "⌃"},
+    };
+    const auto found = symbols.find(word.toLower());
+    return found == symbols.end() ? QString() : found->second;
+}
+
+bool anyContains(const QStringList& texts, const QString& part) {
+    for (const auto& text : texts)
+        if (text.contains(part, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool matchesSearch(const QString& query, const QString& title, const QStringList& shortcutTexts) {
+    const auto words = query.split(QChar(' '), Qt::SkipEmptyParts);
+    for (const auto& word : words) {
+        if (title.contains(word, Qt::CaseInsensitive) || anyContains(shortcutTexts, word)) continue;
+        const QString symbol = modifierSymbol(word);
+        if (!symbol.isEmpty() && anyContains(shortcutTexts, symbol)) continue;
+        return false;
+    }
+    return true;
+}
+
+SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
+    setObjectName("searchField");
+    setPlaceholderText(tr("Search by name or shortcut (⌘F)"));
+    setClearButtonEnabled(true);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        setFocus(Qt::ShortcutFocusReason);
+        selectAll();
+    });
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (text().isEmpty()) {
+            clearFocus();
+        } else {
+            clear();
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void RowFilter::addRow(QWidget* box, QWidget* row, const QString& title) {
+    rows_.push_back({box, row, title});
+}
+
+void RowFilter::apply(const QString& query) {
+    std::set<QWidget*> boxesInUse;
+    std::set<QWidget*> allBoxes;
+    for (const auto& [box, row, title] : rows_) {
+        QStringList shortcuts;
+        for (const auto* field : row->findChildren<ShortcutField*>())
+            shortcuts << field->shortcutText();
+        const bool shown = matchesSearch(query, title, shortcuts);
+        row->setVisible(shown);
+        allBoxes.insert(box);
+        if (shown) boxesInUse.insert(box);
+    }
+    for (auto* box : allBoxes) box->setVisible(boxesInUse.contains(box));
+}
+
+QWidget* makeSearchBox(SearchField* field, int extraTop) {
+    auto* box = new BoxFrame(0);
+    box->setObjectName("searchBox");
+    auto margins = box->stack()->contentsMargins();
+    margins.setTop(margins.top() + extraTop);
+    margins.setBottom(14);
+    box->stack()->setContentsMargins(margins);
+    box->stack()->addWidget(field);
+    return box;
+}
+
+}  // namespace velora

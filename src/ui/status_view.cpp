@@ -1,0 +1,154 @@
+#include "ui/status_view.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/box_frame.hpp"
+#include "ui/look.hpp"
+#include "ui/view_parts.hpp"
+
+namespace velora {
+namespace {
+
+QString fromStd(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+StatusLine keyboardLine(const AppStatus& status, const StatusActions& actions) {
+    if (!status.tapListening)
+        return {false, QObject::tr("Not listening to the keyboard"),
+                QObject::tr("Open System Settings"), actions.openAccessibilitySettings};
+    if (!status.engineEnabled)
+        return {false, QObject::tr("Switched off: press Shift + Esc or the switch below"), {}, {}};
+    return {true, QObject::tr("Listening to the keyboard"), {}, {}};
+}
+
+StatusLine accessibilityLine(const AppStatus& status, const StatusActions& actions) {
+    if (status.accessibilityGranted)
+        return {true, QObject::tr("Accessibility access granted"), {}, {}};
+    return {false, QObject::tr("No accessibility access"), QObject::tr("Open System Settings"),
+            actions.openAccessibilitySettings};
+}
+
+StatusLine inputMonitoringLine(const AppStatus& status, const StatusActions& actions) {
+    if (status.inputMonitoring == AccessType::granted)
+        return {true, QObject::tr("Input monitoring access granted"), {}, {}};
+    const QString text = status.inputMonitoring == AccessType::denied
+                             ? QObject::tr("No input monitoring access")
+                             : QObject::tr("Input monitoring access not yet asked for");
+    return {false, text, QObject::tr("Open System Settings"), actions.openInputMonitoringSettings};
+}
+
+StatusLine lightroomLine(const AppStatus& status) {
+    if (!status.lightroomRunning)
+        return {false,
+                QObject::tr("Lightroom Classic is not running: start it to use the shortcuts"),
+                {},
+                {}};
+    if (!status.lightroomVersion)
+        return {true, QObject::tr("Lightroom Classic is running"), {}, {}};
+    return {true,
+            QObject::tr("Lightroom Classic %1 is running").arg(fromStd(status.lightroomVersion)),
+            {},
+            {}};
+}
+
+StatusLine pluginLine(const AppStatus& status, const StatusActions& actions) {
+    const QString carried = fromStd(status.carriedPluginVersion);
+    if (!status.installedPluginVersion)
+        return {false,
+                QObject::tr("Companion plug-in not installed: quit and open Velora again"),
+                {},
+                {}};
+    const QString installed = fromStd(status.installedPluginVersion);
+    if (status.carriedPluginVersion && installed != carried)
+        return {false,
+                QObject::tr("Companion plug-in %1 installed, Velora carries %2: quit and open "
+                            "Velora again")
+                    .arg(installed, carried),
+                {},
+                {}};
+    if (status.pluginAwaitsLightroomRestart)
+        return {false, QObject::tr("Companion plug-in %1 installed").arg(installed),
+                QObject::tr("Restart Lightroom to load the plug-in"), actions.restartLightroom};
+    return {true,
+            QObject::tr("Companion plug-in %1 installed (the one Velora carries)").arg(installed),
+            {},
+            {}};
+}
+
+StatusLine failureLine(const AppStatus& status) {
+    if (!status.lastFailure) return {true, QObject::tr("No failures"), {}, {}};
+    const auto& failure = *status.lastFailure;
+    const QString when = failure.time.toString("HH:mm:ss");
+    const QString what = failure.title.isEmpty()
+                             ? failure.reason
+                             : failure.title + QStringLiteral(": ") + failure.reason;
+    return {false, QObject::tr("Last failure at %1: %2").arg(when, what), {}, {}};
+}
+
+}  // namespace
+
+std::vector<StatusLine> statusLines(const AppStatus& status, const StatusActions& actions) {
+    return {keyboardLine(status, actions),        accessibilityLine(status, actions),
+            inputMonitoringLine(status, actions), lightroomLine(status),
+            pluginLine(status, actions),          failureLine(status)};
+}
+
+StatusView::StatusView(Observable<AppStatus>& status, StatusActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName("statusBox");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new BoxFrame(4);
+    outer->addWidget(box);
+    auto* title = makeHeadline(tr("Status"));
+    box->stack()->addWidget(title);
+    for (int i = 0; i < lineCount(); ++i) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("status:%1").arg(i));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        auto* mark = new QLabel(QStringLiteral("●"));
+        mark->setObjectName("statusMark");
+        auto* text = new QLabel;
+        text->setObjectName("statusText");
+        text->setFont(look::systemFont(12));
+        text->setWordWrap(true);
+        auto* button = new QPushButton;
+        button->setObjectName("statusAction");
+        button->setFont(look::systemFont(12));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            const auto index = static_cast<std::size_t>(i);
+            if (index < lines_.size() && lines_[index].run) lines_[index].run();
+        });
+        row->addWidget(mark, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+        marks_.push_back(mark);
+        texts_.push_back(text);
+        buttons_.push_back(button);
+        box->stack()->addWidget(line);
+    }
+    watch_ = status.subscribeAndReceive([this](const AppStatus& now) { refresh(now); });
+}
+
+void StatusView::refresh(const AppStatus& status) {
+    lines_ = statusLines(status, actions_);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto& line = lines_[i];
+        QPalette palette = marks_[i]->palette();
+        palette.setColor(QPalette::WindowText,
+                         line.ok ? QColor(80, 200, 120) : QColor(255, 170, 60));
+        marks_[i]->setPalette(palette);
+        marks_[i]->setToolTip(line.ok ? tr("Fine") : tr("Needs attention"));
+        texts_[i]->setText(line.text);
+        buttons_[i]->setText(line.action);
+        buttons_[i]->setVisible(!line.action.isEmpty() && static_cast<bool>(line.run));
+    }
+}
+
+}  // namespace velora

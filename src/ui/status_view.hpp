@@ -1,0 +1,89 @@
+#pragma once
+
+// Thread-safety: main thread.
+//
+// The status box at the top of the settings window: whether Velora can do its work right
+// now, one line per condition, each wrong line saying what to do about it.
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/input_access.hpp"
+#include "support/observable.hpp"
+
+class QLabel;
+class QPushButton;
+
+namespace velora {
+
+// Everything the box shows, as plain values; the application keeps it current.
+struct AppStatus final {
+    bool tapListening = false;
+    bool engineEnabled = true;
+    bool accessibilityGranted = false;
+    AccessType inputMonitoring = AccessType::unknown;
+    bool lightroomRunning = false;
+    std::optional<std::string> lightroomVersion;
+    // The copy in Lightroom's modules folder (none: not installed) and the one Velora carries.
+    std::optional<std::string> installedPluginVersion;
+    std::optional<std::string> carriedPluginVersion;
+    // A new copy went in while this Lightroom was running: it loads it at its next start.
+    bool pluginAwaitsLightroomRestart = false;
+
+    struct Failure final {
+        QString title;  // the control; empty when the key never reached a binding
+        QString reason;
+        QDateTime time;
+        bool operator==(const Failure&) const = default;
+    };
+    std::optional<Failure> lastFailure;
+
+    bool operator==(const AppStatus&) const = default;
+};
+
+// What the buttons of wrong lines do.
+struct StatusActions final {
+    std::function<void()> openAccessibilitySettings;
+    std::function<void()> openInputMonitoringSettings;
+    std::function<void()> restartLightroom;
+};
+
+// One line: a coloured mark, the text, and on a wrong line a button or hint saying what to do.
+struct StatusLine final {
+    bool ok = false;
+    QString text;
+    QString action;  // the button's title; empty when the text itself says what to do
+    std::function<void()> run;
+};
+
+// The lines for a status, in the box's order: keyboard, accessibility, input monitoring,
+// Lightroom, plug-in, last failure.
+[[nodiscard]] std::vector<StatusLine> statusLines(const AppStatus& status,
+                                                  const StatusActions& actions);
+
+class StatusView final : public QWidget {
+    Q_OBJECT
+  public:
+    // The status must outlive the view.
+    StatusView(Observable<AppStatus>& status, StatusActions actions, QWidget* parent = nullptr);
+
+    // The line widgets are named "status:0" to "status:5"; a line's text label is
+    // "statusText", its button "statusAction".
+    [[nodiscard]] static constexpr int lineCount() { return 6; }
+
+  private:
+    void refresh(const AppStatus& status);
+
+    StatusActions actions_;
+    std::vector<StatusLine> lines_;
+    std::vector<QLabel*> marks_;
+    std::vector<QLabel*> texts_;
+    std::vector<QPushButton*> buttons_;
+    Subscription watch_;
+};
+
+}  // namespace velora
