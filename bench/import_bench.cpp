@@ -104,8 +104,9 @@ void BM_ImportEveryCaseBound(benchmark::State& state) {
             CountingDefaults defaults(file);
             ManualMainQueue queue;
             ConfigurationStore store(defaults, queue);
-            store.sharedSettings();
-            forEachKind([&]<class Kind>(std::type_identity<Kind>) { store.registrars<Kind>(); });
+            (void)store.sharedSettings();
+            forEachKind(
+                [&]<class Kind>(std::type_identity<Kind>) { (void)store.registrars<Kind>(); });
             state.ResumeTiming();
             // The import as the menu runs it: one piece of work on the main queue, and
             // every write it causes.
