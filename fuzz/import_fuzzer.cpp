@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "mapping/input_limits.hpp"
 #include "mapping/keyed_archive_reader.hpp"
 #include "mapping/mapping_transfer.hpp"
+#include "platform/plist/property_list_guards.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
 #include "support/manual_main_queue.hpp"
 

@@ -56,7 +56,37 @@ Result<std::string, EncodeError> jsonText(const Json& json) {
     }
 }
 
+Result<void, DecodeError> checkJsonNesting(std::string_view text, std::size_t maximumDepth) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maximumDepth) {
+                return fail(DecodeError{"", "values are nested more than " +
+                                                std::to_string(maximumDepth) + " levels deep"});
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return {};
+}
+
 Result<Json, DecodeError> parseJsonText(std::string_view text) {
+    if (auto nesting = checkJsonNesting(text); !nesting) return fail(nesting.error());
     try {
         Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (json.is_discarded()) return fail(DecodeError{"", "is not valid JSON"});
@@ -66,9 +96,46 @@ Result<Json, DecodeError> parseJsonText(std::string_view text) {
     }
 }
 
+namespace {
+
+// Appends the value's compact text until `text` holds more than `budget` characters;
+// containers are walked only as far as the budget reaches, so the depth of the recursion
+// is bounded by the budget too (every level adds at least one character).
+void appendJson(std::string& text, const Json& json, std::size_t budget) {
+    if (text.size() > budget) return;
+    if (json.is_array()) {
+        text += '[';
+        bool first = true;
+        for (const auto& item : json) {
+            if (text.size() > budget) return;
+            if (!first) text += ',';
+            first = false;
+            appendJson(text, item, budget);
+        }
+        text += ']';
+    } else if (json.is_object()) {
+        text += '{';
+        bool first = true;
+        for (const auto& [key, item] : json.items()) {
+            if (text.size() > budget) return;
+            if (!first) text += ',';
+            first = false;
+            text += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+            text += ':';
+            appendJson(text, item, budget);
+        }
+        text += '}';
+    } else {
+        text += json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+}  // namespace
+
 std::string describeJson(const Json& json) {
     constexpr std::size_t maximumLength = 40;
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    appendJson(text, json, maximumLength);
     if (text.size() > maximumLength) text = text.substr(0, maximumLength) + "...";
     return text;
 }

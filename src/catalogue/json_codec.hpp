@@ -77,7 +77,17 @@ template <JsonCodable T>
 // Compact JSON text (no indentation, members in insertion order), as stored in the user
 // defaults and written to mapping files. Fails also for text that is not valid UTF-8.
 [[nodiscard]] Result<std::string, EncodeError> jsonText(const Json& json);
-// Parses JSON text; fails with an error at the empty path when it is not JSON.
+// Arrays and objects nested in one another, the outermost counting 1, that parsed text may
+// hold. Every record is a few levels deep; the limit keeps a hostile file from driving the
+// recursion of the encoder, the decoders and error descriptions.
+inline constexpr std::size_t maximumJsonDepth = 64;
+
+// Fails when arrays and objects nest deeper than maximumJsonDepth. Brackets inside strings
+// do not count; the text need not be valid JSON otherwise (the parser decides).
+[[nodiscard]] Result<void, DecodeError> checkJsonNesting(
+    std::string_view text, std::size_t maximumDepth = maximumJsonDepth);
+// Parses JSON text; fails with an error at the empty path when it is not JSON or nests
+// deeper than maximumJsonDepth.
 [[nodiscard]] Result<Json, DecodeError> parseJsonText(std::string_view text);
 
 template <JsonCodable T>
@@ -176,7 +186,8 @@ template <JsonCodable T>
     return Json::object();
 }
 
-// A short, printable rendering of a JSON value for error messages.
+// A short, printable rendering of a JSON value for error messages: at most some forty
+// characters, however large or deep the value.
 [[nodiscard]] std::string describeJson(const Json& json);
 
 }  // namespace velora

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "mapping/input_limits.hpp"
-#include "mapping/plist_node.hpp"
+#include "platform/plist/plist_handle.hpp"
 
 namespace velora {
 namespace {
@@ -83,9 +82,9 @@ std::optional<Shortcut> shortcutOfArchive(plist_t archive) {
 std::optional<Shortcut> readArchivedShortcut(std::span<const std::uint8_t> data) {
     if (data.empty() || data.size() > KeyedArchiveReader::maximumArchiveSize) return std::nullopt;
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (!checkPropertyListShape(bytes)) return std::nullopt;
-    const auto archive = parsePlist(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    return shortcutOfArchive(archive.get());
+    const auto archive = readPlist(bytes);
+    if (!archive) return std::nullopt;
+    return shortcutOfArchive(archive->get());
 }
 
 }  // namespace velora

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "mapping/input_limits.hpp"
 #include "mapping/legacy_migration.hpp"
 #include "mapping/older_mapping_file.hpp"
+#include "support/atomic_file.hpp"
 
 namespace velora {
 namespace {
@@ -60,25 +60,16 @@ Result<std::string, MappingFileError> readFile(const std::filesystem::path& path
     return bytes;
 }
 
+// Replaces the file atomically: a failed write leaves the previous file as it was.
 Result<void, MappingFileError> writeFile(const std::filesystem::path& path,
                                          std::string_view bytes) {
-    const auto fileName = path.filename().string();
-    errno = 0;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return fail(writeError(fileName, errno ? errno : EIO));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    int error = errno;
-    // Closing flushes what is buffered, so it can fail too (a full disk).
-    const bool closed = std::fclose(file.release()) == 0;
-    if (written && closed) return {};
-    if (error == 0) error = errno;
-    return fail(writeError(fileName, error != 0 ? error : EIO));
+    if (auto written = replaceFileAtomically(path, bytes); !written) {
+        return fail(writeError(path.filename().string(), written.error()));
+    }
+    return {};
 }
 
 Result<MappingFile, DecodeError> decodeMappingFile(std::string_view bytes) {
-    if (auto nesting = checkJsonNesting(bytes); !nesting) {
-        return fail(DecodeError{"", nesting.error()});
-    }
     return fromJsonText<MappingFile>(bytes);
 }
 

@@ -43,7 +43,8 @@ enum class ImportedForm {
                                                                       std::string_view bytes,
                                                                       std::string_view fileName);
 
-// Writes the current configuration to `path`, replacing any file there.
+// Writes the current configuration to `path`, replacing any file there atomically (its
+// permissions kept): when the write fails the previous file is untouched.
 [[nodiscard]] Result<void, MappingFileError> exportMappings(ConfigurationStore& store,
                                                             const std::filesystem::path& path);
 

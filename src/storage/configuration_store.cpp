@@ -15,6 +15,7 @@ void convertOlderSliderChangePreferences(UserDefaults& defaults) {
     Settings settings;
     settings.sliderChangePreferences = *preferences;
     storeEncodedRecord(defaults, std::string(StorageKey::settings), encodedRecord(settings));
+    defaults.synchronize();
 }
 
 }  // namespace

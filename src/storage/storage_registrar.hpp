@@ -1,13 +1,14 @@
 #pragma once
 
-// Thread-safety: main thread. A registrar is read, assigned and observed there; its
-// write-back is posted to the main queue.
+// Thread-safety: main thread. A registrar is read, assigned and observed there; the user
+// defaults are written out at the end of the main queue's turn.
 //
 // The holder of one stored record. It loads the record once, at creation, from the data
 // stored under its key (or starts from the default when there is none or it does not
 // decode, leaving those bytes alone), and afterwards writes every new value back under the
 // key. Values equal to the one before are not written, so a record that was never changed
-// keeps no key at all.
+// keeps no key at all. All changes made in one turn of the main queue are written out in
+// one write when the turn ends.
 
 #include <concepts>
 #include <memory>
@@ -45,8 +46,9 @@ template <JsonCodable T>
     return PropertyData(text->begin(), text->end());
 }
 
-// Stores encoded record data under `key` and synchronises; a record that could not be
-// encoded removes the key instead, so the next start falls back to the default.
+// Stores encoded record data under `key`; a record that could not be encoded removes the
+// key instead, so the next start falls back to the default. The user defaults hold the
+// change at once; writing them out is left to synchronizeAtEndOfTurn.
 inline void storeEncodedRecord(UserDefaults& defaults, const std::string& key,
                                std::optional<PropertyData> data) {
     if (data) {
@@ -54,7 +56,13 @@ inline void storeEncodedRecord(UserDefaults& defaults, const std::string& key,
     } else {
         defaults.remove(key);
     }
-    defaults.synchronize();
+}
+
+// Writes the user defaults out once the current turn of the main queue has finished: every
+// change made in that turn goes in one write (the defaults write only when something changed
+// since their last write, so the requests after the first cost nothing).
+inline void synchronizeAtEndOfTurn(UserDefaults& defaults, MainQueue& queue) {
+    queue.atEndOfTurn([&defaults] { defaults.synchronize(); });
 }
 
 template <class T>
@@ -91,16 +99,16 @@ class StorageRegistrar final {
 
   private:
     void startWriteBack(UserDefaults& defaults, MainQueue& queue) {
-        // The data is encoded at assignment; storing it is delivered on the main queue, so
-        // quick successive assignments are each written, in order. The observable calls a
-        // copy of its observer, so the last value seen lives outside the closure.
+        // Each new value is stored in the user defaults at once, so nothing made in a turn
+        // is lost however that turn ends, and written out with the turn's other changes.
+        // The observable calls a copy of its observer, so the last value seen lives outside
+        // the closure.
         auto previous = std::make_shared<T>(value_.value());
         subscription_ = value_.subscribe([&defaults, &queue, key = key_, previous](const T& value) {
             if (value == *previous) return;
             *previous = value;
-            queue.post([&defaults, key, data = encodedRecord(value)]() mutable {
-                storeEncodedRecord(defaults, key, std::move(data));
-            });
+            storeEncodedRecord(defaults, key, encodedRecord(value));
+            synchronizeAtEndOfTurn(defaults, queue);
         });
     }
 

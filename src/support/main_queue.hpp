@@ -18,6 +18,13 @@ public:
     // Runs fn on the main thread and waits for it (dispatch_sync on the main queue).
     // Called from the main thread itself, fn runs at once.
     virtual void runSync(std::function<void()> fn) = 0;
+
+    // Main thread only. Runs fn when the work running now on the main thread has finished,
+    // before the queue runs anything else; called with nothing running, fn runs as the
+    // queue's next work. Work that must happen once per turn however often it is asked
+    // for (writing the user defaults) goes here. A queue that cannot tell where a turn
+    // ends posts fn, which runs right after the work already queued.
+    virtual void atEndOfTurn(std::function<void()> fn) { post(std::move(fn)); }
 };
 
 }  // namespace velora

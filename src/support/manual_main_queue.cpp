@@ -29,12 +29,28 @@ void ManualMainQueue::runSync(std::function<void()> fn) {
     done.wait();
 }
 
+void ManualMainQueue::atEndOfTurn(std::function<void()> fn) {
+    if (!running_) {
+        post(std::move(fn));
+        return;
+    }
+    endOfTurn_.push_back(std::move(fn));
+}
+
 bool ManualMainQueue::runOne(std::unique_lock<std::mutex>& lock) {
     if (work_.empty()) return false;
     auto fn = std::move(work_.front());
     work_.pop_front();
     lock.unlock();
+    running_ = true;
     fn();
+    // What the end of the turn runs may ask for more of itself; that still belongs here.
+    while (!endOfTurn_.empty()) {
+        auto last = std::move(endOfTurn_.front());
+        endOfTurn_.pop_front();
+        last();
+    }
+    running_ = false;
     lock.lock();
     return true;
 }

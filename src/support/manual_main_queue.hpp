@@ -22,6 +22,8 @@ public:
 
     void post(std::function<void()> fn) override;
     void runSync(std::function<void()> fn) override;
+    // Runs fn after the work that is running, before the next; outside any work, posts it.
+    void atEndOfTurn(std::function<void()> fn) override;
 
     // Runs everything posted, including what the work posts in turn; answers how many ran.
     std::size_t drain();
@@ -40,6 +42,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::function<void()>> work_;
+    // Main thread only: whether work is running, and what runs when it has finished.
+    bool running_ = false;
+    std::deque<std::function<void()>> endOfTurn_;
 };
 
 }  // namespace velora

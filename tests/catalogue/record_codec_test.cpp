@@ -214,5 +214,42 @@ TEST(JsonText, TextThatIsNotUtf8CannotBeEncoded) {
     EXPECT_FALSE(text.error().message.empty());
 }
 
+std::string nestedJson(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonText, NestingIsBoundedBeforeParsing) {
+    EXPECT_TRUE(checkJsonNesting(nestedJson(maximumJsonDepth)));
+    EXPECT_FALSE(checkJsonNesting(nestedJson(maximumJsonDepth + 1)));
+    // Brackets in strings, escaped quotes included, do not count.
+    EXPECT_TRUE(checkJsonNesting(R"({"a": "[[[[\"[[[[", "b": [1]})", 2));
+    EXPECT_FALSE(checkJsonNesting(R"({"a": "\\", "b": [[1]]})", 2));
+
+    EXPECT_TRUE(parseJsonText(nestedJson(maximumJsonDepth)));
+    // A record whose stored text nests far too deep decodes as a plain failure.
+    const auto deep = "{\"shortcut\":" + nestedJson(1'000'000) + "}";
+    const auto record = fromJsonText<LRShortcutConfiguration>(deep);
+    ASSERT_FALSE(record);
+    EXPECT_NE(record.error().message.find("nested"), std::string::npos) << record.error().text();
+}
+
+TEST(JsonText, DescriptionsStayShortHoweverDeepTheValue) {
+    Json deep = Json::array();
+    for (int i = 0; i < 100'000; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    const auto text = describeJson(deep);
+    EXPECT_EQ(text, std::string(40, '[') + "...");
+    EXPECT_EQ(describeJson(Json::parse(R"({"a":[1,2],"b":"x"})")), R"({"a":[1,2],"b":"x"})");
+    // The wrong member of a record is described, not dumped.
+    Json stored = Json::object();
+    stored["shortcut"] = std::move(deep);
+    const auto record = fromJson<LRShortcutConfiguration>(stored);
+    ASSERT_FALSE(record);
+    EXPECT_LT(record.error().message.size(), 100u);
+}
+
 }  // namespace
 }  // namespace velora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../helpers/binary_plist.hpp"
 #include "keyed_archive_writer.hpp"
 #include "mapping/keyed_archive_reader.hpp"
 
@@ -84,6 +85,11 @@ TEST(KeyedArchiveReaderTest, DataThatIsNoArchiveYieldsNoShortcut) {
         const PropertyData part(truncated.begin(), truncated.begin() + length);
         EXPECT_FALSE(readArchivedShortcut(part)) << length;
     }
+}
+
+TEST(KeyedArchiveReaderTest, RefusesAnArchiveWhoseSharedValuesExplode) {
+    const auto exploding = test_files::binaryList(test_files::doublingArrays(40, 100));
+    EXPECT_FALSE(readArchivedShortcut(PropertyData(exploding.begin(), exploding.end())));
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "../helpers/binary_plist.hpp"
+#include "../helpers/child_process.hpp"
 #include "catalogue/json_codec.hpp"
 #include "keyed_archive_writer.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
+#include "platform/plist/property_list_codec.hpp"
 
 namespace velora {
 namespace {
@@ -30,6 +35,39 @@ Run run(const std::string& arguments) {
     while (const auto count = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, count);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The command run under limits: its exit status, or the signal that ended it. The memory
+// budget is an address-space limit, or under AddressSanitizer (whose shadow memory no such
+// limit allows) its own limit on resident memory, reported with an exit status of its own.
+test_files::ChildEnd runLimited(const std::string& arguments, test_files::ChildLimits limits) {
+    const std::string command = std::string(VELORA_CLI) + " " + arguments + " >/dev/null";
+#ifdef __SANITIZE_ADDRESS__
+    const auto memory = limits.memoryMegabytes;
+    limits.memoryMegabytes.reset();
+#endif
+    return test_files::runInChild(
+        [&] {
+#ifdef __SANITIZE_ADDRESS__
+            if (memory) {
+                const char* given = std::getenv("ASAN_OPTIONS");
+                const std::string options = std::string(given ? given : "") +
+                                            ":hard_rss_limit_mb=" + std::to_string(*memory) +
+                                            ":exitcode=99";
+                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            }
+#endif
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        },
+        limits);
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 PropertyData data(const std::string& text) {
@@ -134,6 +172,93 @@ TEST_F(MappingCliTest, FailuresAndBadArguments) {
     EXPECT_EQ(run(withDefaults("bindings extra")).status, 2);
     EXPECT_EQ(run("bindings --defaults").status, 2);
     EXPECT_FALSE(fs::exists(defaultsFile)) << "nothing to write, nothing written";
+}
+
+// A write that fails part way (here at a file-size limit far below an export) leaves the
+// file it was to replace byte for byte, and no temporary file beside it.
+TEST_F(MappingCliTest, AFailedWriteLeavesThePreviousFileAsItWas) {
+    const auto exportFile = directory / "mappings.json";
+    const std::string previous = "the user's previous export";
+    std::ofstream(exportFile) << previous;
+    const auto older = directory / "older.plist";
+    fs::copy_file(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/mapping/older-export.plist", older);
+    const auto olderBytes = contentsOf(older);
+    const auto sizeLimit = static_cast<rlim_t>(olderBytes.size() + previous.size() + 1024);
+
+    const auto exported = runLimited(withDefaults("export " + exportFile.string()),
+                                     {.memoryMegabytes = std::nullopt, .fileSizeBytes = sizeLimit});
+    ASSERT_TRUE(exported.exited) << "signal " << exported.signal;
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(contentsOf(exportFile), previous);
+
+    const auto imported = runLimited(withDefaults("import " + older.string()),
+                                     {.memoryMegabytes = std::nullopt, .fileSizeBytes = sizeLimit});
+    ASSERT_TRUE(imported.exited) << "signal " << imported.signal;
+    EXPECT_EQ(imported.status, 1) << "the older file could not be rewritten";
+    EXPECT_EQ(contentsOf(older), olderBytes);
+
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("."))
+            << "a temporary file was left behind: " << entry.path();
+    }
+}
+
+TEST_F(MappingCliTest, AnExportKeepsThePermissionsOfTheFileItReplaces) {
+    const auto file = directory / "mappings.json";
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(run(withDefaults("export " + file.string())).status, 0);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(parseJsonText(contentsOf(file)));
+}
+
+// Defaults files that would exhaust the stack or the memory of a reader without guards:
+// every command ends by itself, in bounded memory, with 0 or 1.
+TEST_F(MappingCliTest, HostileDefaultsFilesEndEveryCommandCleanly) {
+    using namespace test_files;
+    std::vector<std::string> exploding{"\xD1" + reference(1) + reference(2), "\x51k"};
+    for (std::uint16_t i = 0; i < 40; ++i) {
+        const auto next = reference(static_cast<std::uint16_t>(exploding.size() + 1));
+        exploding.push_back("\xA2" + next + next);
+    }
+    exploding.push_back("\x4F\x10\x64" + std::string(100, 'x'));
+    std::string deep = R"(<?xml version="1.0"?><plist version="1.0"><dict><key>k</key>)";
+    for (int i = 0; i < 100'000; ++i) deep += "<array>";
+    const std::string deepRecord =
+        R"({"shortcut":)" + std::string(500'000, '[') + std::string(500'000, ']') + "}";
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+    } cases[] = {
+        {"shared references doubling 40 times", [&] { return binaryList(exploding); }},
+        {"XML nested 100 000 deep", [&] { return deep; }},
+        {"a dictionary key that is a number",
+         [] {
+             return binaryList({"\xD1" + reference(1) + reference(1), "\x10\x01"});
+         }},
+        {"a record whose JSON nests 500 000 deep",
+         [&] {
+             PropertyDictionary entries{{"Key - return", data(deepRecord)}};
+             return xmlPropertyList(entries);
+         }},
+    };
+    const auto mappingFile = directory / "mappings.json";
+    for (const auto& c : cases) {
+        for (const std::string& command :
+             {std::string("bindings"), "export " + mappingFile.string(),
+              "import " + mappingFile.string()}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + command);
+            std::ofstream(defaultsFile, std::ios::binary) << c.bytes();
+            const auto end =
+                runLimited(withDefaults(command), {.memoryMegabytes = 512, .fileSizeBytes = {}});
+            ASSERT_TRUE(end.exited) << "signal " << end.signal;
+            EXPECT_TRUE(end.status == 0 || end.status == 1) << "status " << end.status;
+            for (const auto& entry : fs::directory_iterator(directory)) {
+                if (entry.path() != mappingFile) fs::remove(entry.path());
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "../storage/recording_user_defaults.hpp"
 #include "keyed_archive_writer.hpp"
 #include "mapping/mapping.hpp"
+#include "platform/plist/plist_user_defaults.hpp"
 #include "support/manual_main_queue.hpp"
 
 namespace velora {
@@ -298,6 +302,33 @@ TEST_F(MappingTest, CreationConvertsOlderEntriesAndRemovesTheirKeys) {
     nextQueue.drain();
     EXPECT_TRUE(defaults.writes.empty());
     EXPECT_EQ(next.lookupAction({6, command}), LRAction(PressAction{LRMenuItem::undo}));
+}
+
+// The removal of the older keys is written in the same write as the records converted from
+// them, before anything else runs: a process killed right after leaves one or the other.
+TEST(MappingMigrationTest, ConvertedRecordsReachTheFileWithTheRemovalOfTheOlderKeys) {
+    auto pattern = (std::filesystem::temp_directory_path() / "velora-migration-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(pattern) / "defaults.plist";
+    {
+        PlistUserDefaults older(file);
+        older.set("MenuItem#Edit#Undo#menuitem", testing::keyedArchive(6, command));
+        ASSERT_TRUE(older.synchronize());
+    }
+    PlistUserDefaults defaults(file);
+    ManualMainQueue queue;
+    ConfigurationStore store(defaults, queue);
+    Mapping mapping(store);
+
+    // Nothing of the main queue has run: what is on disk now is what a kill would leave.
+    const PlistUserDefaults onDisk(file);
+    EXPECT_FALSE(onDisk.value("MenuItem#Edit#Undo#menuitem"));
+    const auto stored = onDisk.data("Menu Item - undo");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(fromJsonText<LRShortcutConfiguration>(std::string(stored->begin(), stored->end())),
+              LRShortcutConfiguration{Shortcut(6, command)});
+    queue.drain();
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(MappingTest, AMappingReleasedBeforeItsRebuildsRanIsLeftAlone) {

@@ -257,6 +257,11 @@ TEST_F(MappingTransferTest, FilesThatDoNotDecodeChangeNothing) {
                           }()) +
              "</dict></plist>",
          MappingFileError::Reason::format},
+        // libplist asserts on such keys; the fuzzer found it.
+        {"an older export whose keys are not text",
+         readText(fs::path(VELORA_SOURCE_DIR) /
+                  "fuzz/corpus/import_fuzzer/older-export-number-key.bplist"),
+         MappingFileError::Reason::format},
         {"a property list of another shape", readText(fixtures / "not-older-export.plist"),
          MappingFileError::Reason::invalidFile},
         {"keyPairs that is no dictionary",

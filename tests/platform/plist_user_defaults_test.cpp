@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "../helpers/binary_plist.hpp"
+#include "../helpers/child_process.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/plist/property_list_codec.hpp"
 
@@ -165,6 +167,79 @@ TEST_F(PlistUserDefaultsTest, APropertyListThatIsNotADictionaryCountsAsCorrupt) 
     EXPECT_NE(message.find("the root is not a dictionary"), std::string::npos) << message;
 }
 
+std::string deepXml(std::size_t depth) {
+    std::string xml = R"(<?xml version="1.0"?><plist version="1.0"><dict><key>k</key>)";
+    for (std::size_t i = 0; i < depth; ++i) xml += "<array>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</dict></plist>";
+}
+
+// A dictionary whose one value is `depth` arrays, each holding the next.
+std::string deepBinary(std::size_t depth) {
+    using namespace test_files;
+    std::vector<std::string> objects{"\xD1" + reference(1) + reference(2), "\x51k"};
+    for (std::size_t i = 0; i < depth; ++i) {
+        objects.push_back("\xA1" + reference(static_cast<std::uint16_t>(objects.size() + 1)));
+    }
+    objects.push_back("\xA0");
+    return binaryList(objects);
+}
+
+// A dictionary whose one value doubles at each of `levels` levels of shared arrays.
+std::string explodingBinary(std::size_t levels) {
+    using namespace test_files;
+    std::vector<std::string> objects{"\xD1" + reference(1) + reference(2), "\x51k"};
+    for (std::size_t i = 0; i < levels; ++i) {
+        const auto next = reference(static_cast<std::uint16_t>(objects.size() + 1));
+        objects.push_back("\xA2" + next + next);
+    }
+    objects.push_back("\x4F\x10\x64" + std::string(100, 'x'));
+    return binaryList(objects);
+}
+
+// Files that would exhaust the stack or the memory, or abort the process, once handed to
+// libplist. Each is set aside at start like a corrupt file, in bounded memory, and the
+// defaults start empty.
+TEST_F(PlistUserDefaultsTest, HostileFilesAreSetAsideInBoundedMemory) {
+    using namespace test_files;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"shared references doubling 40 times", explodingBinary(40), "shared values"},
+        {"XML nested 200 000 deep", deepXml(200'000), "nested"},
+        {"binary nested 30 000 deep", deepBinary(30'000), "nested"},
+        {"a dictionary key that is a number",
+         binaryList({"\xD1" + reference(1) + reference(1), "\x10\x01"}), "key is not text"},
+        {"an array holding itself",
+         binaryList({"\xD1" + reference(1) + reference(2), "\x51k", "\xA1" + reference(2)}),
+         "contains itself"},
+        {"a reference outside the file",
+         binaryList({"\xD1" + reference(1) + reference(9), "\x51k"}), "out of range"},
+        {"larger than the limit", std::string(5 * 1024 * 1024, ' '), "larger than"},
+    };
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, c.bytes);
+        ::testing::internal::CaptureStderr();
+        const auto end = runInChild(
+            [&] {
+                PlistUserDefaults defaults(file);
+                return defaults.movedAsideTo() && defaults.allEntries().empty() ? 0 : 1;
+            },
+            {.memoryMegabytes = 256, .fileSizeBytes = std::nullopt});
+        const auto message = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
+        EXPECT_EQ(end.status, 0);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("was moved to"), std::string::npos) << message;
+        for (const auto& name : namesIn(file.parent_path())) fs::remove(file.parent_path() / name);
+    }
+}
+
 TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
     fs::create_directories(file.parent_path());
     plist_t root = plist_new_dict();
@@ -179,18 +254,30 @@ TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
     EXPECT_EQ(PlistUserDefaults(file).integer("SettingsTabSelection"), 1);
 }
 
-TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsNotWrittenAndTheFileStaysAsItWas) {
+// A value that would not read back as it is never keeps the other entries from being
+// written: it is left out of the file, with one message however often the file is written.
+TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsLeftOutAndTheOthersAreWritten) {
     PlistUserDefaults defaults(file);
-    defaults.set("a", 1);
-    ASSERT_TRUE(defaults.synchronize());
-    const auto before = contentsOf(file);
-
     defaults.set("step", std::nan(""));
+    defaults.set("moment", PropertyDate{12345.678});
+    defaults.set("a", 1);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_TRUE(defaults.synchronize());
+    defaults.set("b", 2);
+    EXPECT_TRUE(defaults.synchronize());
     const auto message = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("nothing was written"), std::string::npos) << message;
-    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_NE(message.find("\"step\" cannot be kept"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"moment\" cannot be kept"), std::string::npos) << message;
+    std::size_t reports = 0;
+    for (auto at = message.find("cannot be kept"); at != std::string::npos;
+         at = message.find("cannot be kept", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 2u) << "each reported once: " << message;
+
+    const PlistUserDefaults reread(file);
+    EXPECT_FALSE(reread.movedAsideTo());
+    EXPECT_EQ(reread.allEntries(), (PropertyDictionary{{"a", 1}, {"b", 2}}));
     EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // User defaults in memory that also keep the log of every write, so a test can tell
-// "written twice, in this order" from "written once".
+// "stored twice, in this order" from "stored once", and count the writes a file would get.
 
 #include <optional>
 #include <ostream>
@@ -36,8 +36,10 @@ class RecordingUserDefaults final : public UserDefaultsStore {
         writes.push_back({key, std::nullopt});
         UserDefaultsStore::remove(key);
     }
+    // Counts the synchronisations that had something to write, as a file adapter would.
     bool synchronize() override {
-        ++synchronizations;
+        if (changeCount() != synchronizedChangeCount_) ++synchronizations;
+        synchronizedChangeCount_ = changeCount();
         return true;
     }
 
@@ -54,6 +56,9 @@ class RecordingUserDefaults final : public UserDefaultsStore {
 
     std::vector<Write> writes;
     int synchronizations = 0;
+
+  private:
+    std::uint64_t synchronizedChangeCount_ = 0;
 };
 
 }  // namespace velora::testing

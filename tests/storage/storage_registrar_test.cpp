@@ -45,14 +45,15 @@ TEST_F(StorageRegistrarTest, AssigningTheCurrentValueWritesNothing) {
     EXPECT_EQ(defaults.synchronizations, 0);
 }
 
-TEST_F(StorageRegistrarTest, EveryDifferingValueIsWrittenInOrderOnTheMainQueue) {
+TEST_F(StorageRegistrarTest, EveryDifferingValueIsStoredInOrderAndTheTurnWrittenOnce) {
     StorageRegistrar<LRShortcutConfiguration> registrar("Key - return", {}, defaults, queue);
-    registrar.setValue({commandE});
-    registrar.setValue({commandShiftE});
-    registrar.setValue({commandShiftE});  // equal to the one before: skipped
-    registrar.setValue({});
-    EXPECT_TRUE(defaults.writes.empty()) << "written before the main queue ran";
-
+    queue.post([&] {
+        registrar.setValue({commandE});
+        registrar.setValue({commandShiftE});
+        registrar.setValue({commandShiftE});  // equal to the one before: skipped
+        registrar.setValue({});
+        EXPECT_EQ(defaults.synchronizations, 0) << "written before the turn ended";
+    });
     queue.drain();
     const std::vector<Write> expected{
         {"Key - return", R"({"shortcut":{"keyCode":14,"modifierFlags":1048576}})"},
@@ -60,10 +61,25 @@ TEST_F(StorageRegistrarTest, EveryDifferingValueIsWrittenInOrderOnTheMainQueue) 
         {"Key - return", "{}"},
     };
     EXPECT_EQ(defaults.writes, expected);
-    EXPECT_EQ(defaults.synchronizations, 3);
+    EXPECT_EQ(defaults.synchronizations, 1);
 }
 
-TEST_F(StorageRegistrarTest, SettingAValueAndBackInOneTurnWritesTwiceEndingWithTheOldValue) {
+TEST_F(StorageRegistrarTest, TheTurnIsWrittenBeforeTheNextWorkRuns) {
+    StorageRegistrar<LRShortcutConfiguration> registrar("Key - return", {}, defaults, queue);
+    int writtenBeforeNextWork = -1;
+    queue.post([&] {
+        registrar.setValue({commandE});
+        queue.post([&] { writtenBeforeNextWork = defaults.synchronizations; });
+    });
+    queue.drain();
+    EXPECT_EQ(writtenBeforeNextWork, 1);
+    // An assignment outside any work is written as the queue's next work.
+    registrar.setValue({});
+    EXPECT_EQ(queue.drain(), 1u);
+    EXPECT_EQ(defaults.synchronizations, 2);
+}
+
+TEST_F(StorageRegistrarTest, SettingAValueAndBackInOneTurnEndsWithTheOldValue) {
     defaults.setText("Menu Item - undo", R"({"shortcut":{"keyCode":6,"modifierFlags":1048576}})");
     StorageRegistrar<LRShortcutConfiguration> registrar("Menu Item - undo", {}, defaults, queue);
     const auto old = registrar.value();

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "platform/plist/property_list_codec.hpp"
+#include "support/atomic_file.hpp"
 
 namespace velora {
 
@@ -52,27 +54,24 @@ std::optional<std::string> readWhole(const fs::path& file) {
     return text.str();
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The rename is only durable once the folder itself is on disk.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void report(const std::string& message) {
     std::cerr << "Velora: " << message << std::endl;
+}
+
+// The entries that read back as they are, each alone: the slow path, taken only when the
+// whole dictionary did not.
+PropertyDictionary entriesThatReadBack(const PropertyDictionary& entries,
+                                       std::vector<std::string>& leftOut) {
+    PropertyDictionary kept;
+    for (const auto& [key, value] : entries) {
+        const PropertyDictionary alone{{key, value}};
+        if (auto check = parsePropertyList(xmlPropertyList(alone)); check && *check == alone) {
+            kept.emplace(key, value);
+        } else {
+            leftOut.push_back(key);
+        }
+    }
+    return kept;
 }
 
 }  // namespace
@@ -144,32 +143,29 @@ bool PlistUserDefaults::synchronize() {
 }
 
 bool PlistUserDefaults::write(const PropertyDictionary& entries) {
-    const auto xml = xmlPropertyList(entries);
-    // Never put down a file that would be refused at the next start.
+    auto xml = xmlPropertyList(entries);
+    // Never put down a file that would be refused at the next start, nor let one value that
+    // does not survive the trip (a real that is not a number, a date with fractions of a
+    // second) keep every other change from being written: such a value is left out.
     if (auto check = parsePropertyList(xml); !check || *check != entries) {
-        report("the user defaults hold a value that cannot be kept in " + file_.string() +
-               "; nothing was written.");
-        return false;
+        std::vector<std::string> leftOut;
+        const auto kept = entriesThatReadBack(entries, leftOut);
+        for (const auto& key : leftOut) {
+            if (reportedUnwritable_.insert(key).second) {
+                report("the value of \"" + key + "\" cannot be kept in " + file_.string() +
+                       "; it is left out of the file.");
+            }
+        }
+        xml = xmlPropertyList(kept);
     }
-    const auto folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    auto pattern = (folder / ("." + file_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    std::error_code ignored;
+    fs::create_directories(file_.parent_path(), ignored);
+    // The file is the user's alone unless they made it otherwise.
+    if (auto replaced = replaceFileAtomically(file_, xml, 0600); !replaced) {
         report("cannot write the user defaults file " + file_.string() + ": " +
-               std::strerror(errno));
+               std::strerror(replaced.error()));
         return false;
     }
-    const bool written = writeAll(fd, xml) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(pattern.c_str(), file_.c_str()) != 0) {
-        report("cannot write the user defaults file " + file_.string() + ": " +
-               std::strerror(errno));
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    syncFolder(folder);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "platform/user_defaults_store.hpp"
 
@@ -34,8 +36,10 @@ class PlistUserDefaults final : public UserDefaultsStore {
     ~PlistUserDefaults() override;
 
     // Writes the stored entries when they changed since the last write: a temporary file in
-    // the same folder, flushed to disk, then renamed over the file. False when that failed
-    // (the file is then as it was).
+    // the same folder, flushed to disk, then renamed over the file. A value that would not
+    // read back as it is (a real that is not a number, a date with fractions of a second) is
+    // left out of the file, with a message the first time; it never keeps the others from
+    // being written. False when the write failed (the file is then as it was).
     bool synchronize() override;
 
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
@@ -59,6 +63,8 @@ class PlistUserDefaults final : public UserDefaultsStore {
     bool writable_;
     std::mutex writeMutex_;
     std::uint64_t writtenChangeCount_ = 0;
+    // Keys whose value could not be kept in the file, reported once each.
+    std::set<std::string> reportedUnwritable_;
 };
 
 }  // namespace velora

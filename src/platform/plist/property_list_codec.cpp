@@ -5,56 +5,50 @@
 #include <limits>
 #include <memory>
 
-#include <plist/plist.h>
+#include "platform/plist/plist_handle.hpp"
 
 namespace velora {
 
 namespace {
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
+Result<PropertyValue, std::string> convert(plist_t node, const std::string& where,
+                                           std::size_t depth, const PropertyListLimits& limits);
 
-struct CFree {
-    void operator()(void* memory) const { std::free(memory); }
-};
-template <class T>
-using CPtr = std::unique_ptr<T, CFree>;
-
-Result<PropertyValue, std::string> fromPlist(plist_t node, const std::string& where);
-
-Result<PropertyValue, std::string> fromDictionary(plist_t node, const std::string& where) {
+Result<PropertyValue, std::string> fromDictionary(plist_t node, const std::string& where,
+                                                  std::size_t depth,
+                                                  const PropertyListLimits& limits) {
     PropertyDictionary dictionary;
     plist_dict_iter rawIter = nullptr;
     plist_dict_new_iter(node, &rawIter);
-    CPtr<void> iter(rawIter);
+    const MallocPtr<void> iter(rawIter);
     for (;;) {
         char* rawKey = nullptr;
         plist_t item = nullptr;
         plist_dict_next_item(node, iter.get(), &rawKey, &item);
-        CPtr<char> key(rawKey);
+        const MallocPtr<char> key(rawKey);
         if (!item || !key) break;
-        auto value = fromPlist(item, where + "/" + key.get());
+        auto value = convert(item, where + "/" + key.get(), depth, limits);
         if (!value) return fail(value.error());
         dictionary.insert_or_assign(key.get(), std::move(*value));
     }
     return PropertyValue(std::move(dictionary));
 }
 
-Result<PropertyValue, std::string> fromArray(plist_t node, const std::string& where) {
+Result<PropertyValue, std::string> fromArray(plist_t node, const std::string& where,
+                                             std::size_t depth, const PropertyListLimits& limits) {
     PropertyArray array;
     const auto size = plist_array_get_size(node);
     for (std::uint32_t i = 0; i < size; ++i) {
-        auto value =
-            fromPlist(plist_array_get_item(node, i), where + "[" + std::to_string(i) + "]");
+        auto value = convert(plist_array_get_item(node, i), where + "[" + std::to_string(i) + "]",
+                             depth, limits);
         if (!value) return fail(value.error());
         array.push_back(std::move(*value));
     }
     return PropertyValue(std::move(array));
 }
 
-Result<PropertyValue, std::string> fromPlist(plist_t node, const std::string& where) {
+Result<PropertyValue, std::string> convert(plist_t node, const std::string& where,
+                                           std::size_t depth, const PropertyListLimits& limits) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t value = 0;
@@ -75,7 +69,7 @@ Result<PropertyValue, std::string> fromPlist(plist_t node, const std::string& wh
         case PLIST_STRING: {
             char* raw = nullptr;
             plist_get_string_val(node, &raw);
-            CPtr<char> text(raw);
+            const MallocPtr<char> text(raw);
             return PropertyValue(std::string(text ? text.get() : ""));
         }
         case PLIST_DATA: {
@@ -91,9 +85,15 @@ Result<PropertyValue, std::string> fromPlist(plist_t node, const std::string& wh
             return PropertyValue(PropertyDate{seconds + microseconds / 1e6});
         }
         case PLIST_ARRAY:
-            return fromArray(node, where);
         case PLIST_DICT:
-            return fromDictionary(node, where);
+            if (depth >= limits.maximumDepth) {
+                return fail("values are nested more than " + std::to_string(limits.maximumDepth) +
+                            " levels deep at \"" + where + "\"");
+            }
+            if (plist_get_node_type(node) == PLIST_ARRAY) {
+                return fromArray(node, where, depth + 1, limits);
+            }
+            return fromDictionary(node, where, depth + 1, limits);
         default:
             return fail("unsupported value at \"" + where + "\"");
     }
@@ -137,18 +137,26 @@ PlistPtr toPlist(const PropertyValue& value) {
 
 }  // namespace
 
-Result<PropertyDictionary, std::string> parsePropertyList(std::string_view bytes) {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        return fail(std::string("the file is too large"));
-    }
+Result<PlistPtr, std::string> readPlist(std::string_view bytes, PropertyListLimits limits) {
+    if (auto shape = checkPropertyListShape(bytes, limits); !shape) return fail(shape.error());
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
-    PlistPtr root(raw);
-    if (!root) return fail(std::string("not a property list"));
-    if (plist_get_node_type(root.get()) != PLIST_DICT) {
+    if (!raw) return fail(std::string("not a property list"));
+    return PlistPtr(raw);
+}
+
+Result<PropertyValue, std::string> propertyValueOfPlist(plist_t node, const std::string& where,
+                                                        PropertyListLimits limits) {
+    return convert(node, where, 0, limits);
+}
+
+Result<PropertyDictionary, std::string> parsePropertyList(std::string_view bytes) {
+    auto root = readPlist(bytes);
+    if (!root) return fail(root.error());
+    if (plist_get_node_type(root->get()) != PLIST_DICT) {
         return fail(std::string("the root is not a dictionary"));
     }
-    auto value = fromDictionary(root.get(), "");
+    auto value = propertyValueOfPlist(root->get());
     if (!value) return fail(value.error());
     return *value->as<PropertyDictionary>();
 }

@@ -1,4 +1,4 @@
-#include "mapping/input_limits.hpp"
+#include "platform/plist/property_list_guards.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,8 +26,10 @@ class BinaryPropertyList final {
     struct Object {
         std::uint64_t firstReference = 0;  // byte position of the member references
         std::uint64_t references = 0;      // how many (keys and values for a dictionary)
+        std::uint64_t keys = 0;            // of the references, how many are keys
         std::uint64_t payload = 0;         // bytes the value takes once read
         bool isContainer = false;
+        bool isText = false;
     };
 
     explicit BinaryPropertyList(std::string_view bytes) : bytes_(bytes) {}
@@ -69,17 +71,22 @@ class BinaryPropertyList final {
                 object.isContainer = true;
                 object.firstReference = position;
                 object.references = type == 0xD ? 2 * *count : *count;
+                object.keys = type == 0xD ? *count : 0;
                 if (*count > offsetTable_ ||
                     object.references > (offsetTable_ - position) / referenceSize_) {
                     return fail(malformed());
                 }
                 return object;
             case 0x4:  // data
+                object.payload = *count;
+                return object;
             case 0x5:  // ASCII text
                 object.payload = *count;
+                object.isText = true;
                 return object;
             case 0x6:  // UTF-16 text, read as up to three UTF-8 bytes a unit
                 object.payload = 3 * std::min<std::uint64_t>(*count, bytes_.size());
+                object.isText = true;
                 return object;
             default:  // numbers, dates, UIDs, Booleans
                 object.payload = 8;
@@ -137,7 +144,8 @@ class BinaryPropertyList final {
 // extra to check however often they are referred to.
 class BinaryShapeCheck final {
   public:
-    BinaryShapeCheck(const BinaryPropertyList& list, std::size_t fileSize, InputLimits limits)
+    BinaryShapeCheck(const BinaryPropertyList& list, std::size_t fileSize,
+                     PropertyListLimits limits)
         : list_(list),
           limits_(limits),
           maximumValues_(fileSize),
@@ -150,7 +158,11 @@ class BinaryShapeCheck final {
             Visit& visit = path_.back();
             const auto& object = visit.object;
             if (visit.next < object.references) {
+                const bool isKey = visit.next < object.keys;
                 const auto member = list_.reference(object, visit.next++);
+                if (isKey) {
+                    if (auto key = checkKey(member); !key) return key;
+                }
                 if (auto step = visitMember(member); !step) return step;
                 continue;
             }
@@ -172,6 +184,15 @@ class BinaryShapeCheck final {
         BinaryPropertyList::Object object;
         std::uint64_t next = 0;
     };
+
+    // libplist asserts on a dictionary key that is not text.
+    Result<void, std::string> checkKey(std::uint64_t member) const {
+        if (member >= list_.objectCount()) return {};  // refused as out of range next
+        auto key = list_.object(member);
+        if (!key) return fail(key.error());
+        if (!key->isText) return fail(std::string("a dictionary key is not text"));
+        return {};
+    }
 
     Result<void, std::string> visitMember(std::uint64_t member) {
         if (member >= list_.objectCount())
@@ -224,14 +245,14 @@ class BinaryShapeCheck final {
     }
 
     const BinaryPropertyList& list_;
-    InputLimits limits_;
+    PropertyListLimits limits_;
     std::uint64_t maximumValues_;
     std::uint64_t maximumPayload_;
     std::vector<Seen> seen_;
     std::vector<Visit> path_;
 };
 
-Result<void, std::string> checkBinaryShape(std::string_view bytes, InputLimits limits) {
+Result<void, std::string> checkBinaryShape(std::string_view bytes, PropertyListLimits limits) {
     BinaryPropertyList list(bytes);
     if (auto trailer = list.readTrailer(); !trailer) return trailer;
     return BinaryShapeCheck(list, bytes.size(), limits).run();
@@ -255,7 +276,7 @@ bool isContainerTag(std::string_view text, std::size_t position) {
 
 // Counts open <array> and <dict> elements; comments, CDATA sections, processing
 // instructions and declarations are skipped whole.
-Result<void, std::string> checkXmlNesting(std::string_view text, InputLimits limits) {
+Result<void, std::string> checkXmlNesting(std::string_view text, PropertyListLimits limits) {
     std::size_t depth = 0;
     std::size_t position = 0;
     const auto skipPast = [&](std::string_view end) {
@@ -287,33 +308,12 @@ Result<void, std::string> checkXmlNesting(std::string_view text, InputLimits lim
 
 }  // namespace
 
-Result<void, std::string> checkJsonNesting(std::string_view text, InputLimits limits) {
-    std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limits.maximumDepth) return fail(tooDeep(limits.maximumDepth));
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
+Result<void, std::string> checkPropertyListShape(std::string_view bytes,
+                                                 PropertyListLimits limits) {
+    if (bytes.size() > limits.maximumBytes) {
+        return fail("the file is larger than " + std::to_string(limits.maximumBytes / 1024) +
+                    " KB");
     }
-    return {};
-}
-
-Result<void, std::string> checkPropertyListShape(std::string_view bytes, InputLimits limits) {
     if (bytes.substr(0, binaryMagic.size()) == binaryMagic) return checkBinaryShape(bytes, limits);
     return checkXmlNesting(bytes, limits);
 }

@@ -4,25 +4,13 @@
 
 #include <cstdlib>
 
-#include "mapping/input_limits.hpp"
-#include "mapping/keyed_archive_reader.hpp"
-#include "platform/property_value.hpp"
+#include "../helpers/binary_plist.hpp"
+#include "platform/plist/property_list_guards.hpp"
 
 namespace velora {
 namespace {
 
-std::string nestedJson(std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-}
-
-TEST(InputLimitsTest, JsonNesting) {
-    EXPECT_TRUE(checkJsonNesting(nestedJson(64)));
-    EXPECT_FALSE(checkJsonNesting(nestedJson(65)));
-    EXPECT_FALSE(checkJsonNesting(std::string(1'000'000, '{')));
-    // Brackets in strings, escaped quotes included, do not count.
-    EXPECT_TRUE(checkJsonNesting(R"({"a": "[[[[\"[[[[", "b": [1]})", {.maximumDepth = 2}));
-    EXPECT_FALSE(checkJsonNesting(R"({"a": "\\", "b": [[1]]})", {.maximumDepth = 2}));
-}
+using namespace test_files;
 
 std::string nestedXml(std::size_t depth) {
     std::string xml = R"(<?xml version="1.0"?><!-- <array> --><plist version="1.0">)";
@@ -32,55 +20,13 @@ std::string nestedXml(std::size_t depth) {
     return xml + "</plist>";
 }
 
-TEST(InputLimitsTest, XmlPropertyListNesting) {
+TEST(PropertyListGuardsTest, XmlPropertyListNesting) {
     EXPECT_TRUE(checkPropertyListShape(nestedXml(64)));
     EXPECT_FALSE(checkPropertyListShape(nestedXml(65)));
     EXPECT_FALSE(checkPropertyListShape(nestedXml(200'000)));
 }
 
-// A binary property list built by hand: objects laid out from their markers, then the
-// offset table and trailer, with one-byte offsets widened to two when needed.
-std::string binaryList(const std::vector<std::string>& objects, std::uint64_t top = 0) {
-    std::string bytes = "bplist00";
-    std::vector<std::uint64_t> offsets;
-    for (const auto& object : objects) {
-        offsets.push_back(bytes.size());
-        bytes += object;
-    }
-    const std::uint64_t table = bytes.size();
-    for (const auto offset : offsets) {
-        bytes += static_cast<char>(offset >> 8);
-        bytes += static_cast<char>(offset & 0xff);
-    }
-    std::string trailer(32, '\0');
-    trailer[6] = 2;  // offset size
-    trailer[7] = 2;  // reference size
-    const auto put = [&](std::size_t at, std::uint64_t value) {
-        for (int i = 7; i >= 0; --i, value >>= 8) trailer[at + i] = static_cast<char>(value & 0xff);
-    };
-    put(8, objects.size());
-    put(16, top);
-    put(24, table);
-    return bytes + trailer;
-}
-
-std::string reference(std::uint16_t index) {
-    return {static_cast<char>(index >> 8), static_cast<char>(index & 0xff)};
-}
-
-// Object i is an array holding object i + 1 twice; the last is a piece of data.
-std::vector<std::string> doublingArrays(std::size_t levels, std::size_t dataSize) {
-    std::vector<std::string> objects;
-    for (std::size_t i = 0; i < levels; ++i) {
-        const auto next = reference(static_cast<std::uint16_t>(i + 1));
-        objects.push_back("\xA2" + next + next);
-    }
-    objects.push_back("\x4F\x11" + reference(static_cast<std::uint16_t>(dataSize)) +
-                      std::string(dataSize, 'x'));
-    return objects;
-}
-
-TEST(InputLimitsTest, BinaryPropertyListSharedValuesMayNotExplode) {
+TEST(PropertyListGuardsTest, BinaryPropertyListSharedValuesMayNotExplode) {
     // A list that libplist reads: shared data a few times over is fine.
     const auto modest = binaryList(doublingArrays(2, 100));
     EXPECT_TRUE(checkPropertyListShape(modest));
@@ -96,7 +42,7 @@ TEST(InputLimitsTest, BinaryPropertyListSharedValuesMayNotExplode) {
     EXPECT_NE(checked.error().find("shared values"), std::string::npos) << checked.error();
 }
 
-TEST(InputLimitsTest, BinaryPropertyListStructure) {
+TEST(PropertyListGuardsTest, BinaryPropertyListStructure) {
     const struct {
         const char* name;
         std::vector<std::string> objects;
@@ -111,6 +57,14 @@ TEST(InputLimitsTest, BinaryPropertyListStructure) {
         {"a top object past the objects", {"\xA0"}, 3, false},
         {"members running into the offset table", {"\xAF\x10\x70"}, 0, false},
         {"an extended count that is not an integer", {"\xAF\x51" + reference(0)}, 0, false},
+        {"a dictionary key that is a number",
+         {"\xD1" + reference(1) + reference(1), "\x10\x01"},
+         0,
+         false},
+        {"a dictionary key that is an array",
+         {"\xD1" + reference(1) + reference(2), "\xA0", "\x09"},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +75,15 @@ TEST(InputLimitsTest, BinaryPropertyListStructure) {
     EXPECT_FALSE(checkPropertyListShape("bplist00" + std::string(32, '\xff')));
 }
 
-TEST(InputLimitsTest, BinaryPropertyListNesting) {
+TEST(PropertyListGuardsTest, RefusesFilesLargerThanTheLimit) {
+    const std::string xml = R"(<?xml version="1.0"?><plist version="1.0"><dict/></plist>)";
+    EXPECT_TRUE(checkPropertyListShape(xml, {.maximumBytes = xml.size()}));
+    const auto refused = checkPropertyListShape(xml, {.maximumBytes = xml.size() - 1});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("larger than"), std::string::npos) << refused.error();
+}
+
+TEST(PropertyListGuardsTest, BinaryPropertyListNesting) {
     const auto nested = [](std::size_t depth) {
         std::vector<std::string> objects;
         for (std::size_t i = 0; i + 1 < depth; ++i) {
@@ -133,11 +95,6 @@ TEST(InputLimitsTest, BinaryPropertyListNesting) {
     EXPECT_TRUE(checkPropertyListShape(nested(64)));
     EXPECT_FALSE(checkPropertyListShape(nested(65)));
     EXPECT_FALSE(checkPropertyListShape(nested(20'000)));
-}
-
-TEST(InputLimitsTest, TheArchiveReaderRefusesAnExplodingArchive) {
-    const auto exploding = binaryList(doublingArrays(40, 100));
-    EXPECT_FALSE(readArchivedShortcut(PropertyData(exploding.begin(), exploding.end())));
 }
 
 }  // namespace
