@@ -78,12 +78,12 @@ TEST(ActionReports, FailuresCarryTheErrorValueAndAPlainReason) {
     }
 }
 
-TEST(ActionReports, AKeySwallowedForWantOfInputMonitoringIsReportedWithoutAnAction) {
+TEST(ActionReports, ABoundKeyLetThroughForWantOfInputMonitoringIsReportedWithItsAction) {
     ReportingWorld world;
     world.inputAccess.setAccess(AccessType::denied);
-    EXPECT_EQ(world.press(), TapVerdict::swallow);
+    EXPECT_EQ(world.press(), TapVerdict::pass);
     ASSERT_EQ(world.reports.size(), 1u);
-    EXPECT_FALSE(world.reports.front().action);
+    EXPECT_TRUE(world.reports.front().action);
     EXPECT_EQ(world.reports.front().failure,
               LRActionReport::Failure(LREngineError::unauthorizedAccessibilityPermissions));
 }
