@@ -67,10 +67,11 @@ Result<PropertyValue, std::string> convert(plist_t node, const std::string& wher
             return PropertyValue(value);
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            const MallocPtr<char> text(raw);
-            return PropertyValue(std::string(text ? text.get() : ""));
+            // Through pointer and length: libplist's copying reader asserts on text that
+            // holds a NUL character.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return PropertyValue(text ? std::string(text, length) : std::string());
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
