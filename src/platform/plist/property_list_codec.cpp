@@ -114,6 +114,12 @@ struct ToPlist {
     }
     plist_t operator()(const PropertyDate& v) const {
         const auto seconds = std::floor(v.secondsSinceReferenceDate);
+        // libplist keeps 32-bit seconds: a date outside them cannot be written (the writer
+        // then sees it does not read back and leaves it out).
+        if (!(seconds >= std::numeric_limits<std::int32_t>::min() &&
+              seconds <= std::numeric_limits<std::int32_t>::max())) {
+            return plist_new_date(0, 0);
+        }
         const auto microseconds = std::lround((v.secondsSinceReferenceDate - seconds) * 1e6);
         return plist_new_date(static_cast<std::int32_t>(seconds),
                               static_cast<std::int32_t>(microseconds));
