@@ -240,6 +240,20 @@ TEST_F(PlistUserDefaultsTest, HostileFilesAreSetAsideInBoundedMemory) {
     }
 }
 
+// libplist's copying text reader asserts on text holding a NUL character; the fuzzer found a
+// defaults file with one.
+TEST_F(PlistUserDefaultsTest, TextHoldingANulCharacterIsRead) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, std::string(R"(<?xml version="1.0"?><plist version="1.0"><dict>)"
+                                R"(<key>frame</key><string>10 1)") +
+                        std::string(3, '\0') + "0 500</string></dict></plist>");
+    const PlistUserDefaults defaults(file);
+    EXPECT_FALSE(defaults.movedAsideTo());
+    const auto frame = defaults.value("frame");
+    ASSERT_TRUE(frame && frame->is<std::string>());
+    EXPECT_TRUE(frame->as<std::string>()->starts_with("10 1"));
+}
+
 TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
     fs::create_directories(file.parent_path());
     plist_t root = plist_new_dict();

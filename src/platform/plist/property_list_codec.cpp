@@ -67,10 +67,11 @@ Result<PropertyValue, std::string> convert(plist_t node, const std::string& wher
             return PropertyValue(value);
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            const MallocPtr<char> text(raw);
-            return PropertyValue(std::string(text ? text.get() : ""));
+            // Through pointer and length: libplist's copying reader asserts on text that
+            // holds a NUL character.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return PropertyValue(text ? std::string(text, length) : std::string());
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -113,6 +114,12 @@ struct ToPlist {
     }
     plist_t operator()(const PropertyDate& v) const {
         const auto seconds = std::floor(v.secondsSinceReferenceDate);
+        // libplist keeps 32-bit seconds: a date outside them cannot be written (the writer
+        // then sees it does not read back and leaves it out).
+        if (!(seconds >= std::numeric_limits<std::int32_t>::min() &&
+              seconds <= std::numeric_limits<std::int32_t>::max())) {
+            return plist_new_date(0, 0);
+        }
         const auto microseconds = std::lround((v.secondsSinceReferenceDate - seconds) * 1e6);
         return plist_new_date(static_cast<std::int32_t>(seconds),
                               static_cast<std::int32_t>(microseconds));
