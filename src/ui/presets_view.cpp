@@ -95,7 +95,13 @@ void PresetConfigurationView::setPresets(std::shared_ptr<const std::vector<Prese
 
 void PresetConfigurationView::refreshLabel() {
     const auto& chosen = configuration_.value().preset;
-    button_->setText(chosen ? QString::fromStdString(chosen->name) : tr("Select"));
+    const QString name = chosen ? QString::fromStdString(chosen->name) : tr("Select");
+    // A long name is cut before the row's recorder and kept clear of the menu arrow.
+    const QFontMetrics metrics(button_->font());
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, maximumNameWidth);
+    button_->setText(shown);
+    button_->setToolTip(shown == name ? QString() : name);
+    button_->setMinimumWidth(metrics.horizontalAdvance(shown) + arrowRoom);
     missing_ = chosen && !containsPreset(*presets_, *chosen);
     QPalette palette = button_->palette();
     palette.setColor(

@@ -23,6 +23,10 @@ class ShortcutField;
 class PresetConfigurationView final : public QWidget {
     Q_OBJECT
   public:
+    // The widest a preset's name is shown, and the room kept for the menu arrow after it.
+    static constexpr int maximumNameWidth = 360;
+    static constexpr int arrowRoom = 40;
+
     PresetConfigurationView(std::shared_ptr<const std::vector<PresetFolder>> presets,
                             LRDevelopPreset developPreset,
                             StorageRegistrar<LRDevelopPresetConfiguration>& configuration,

@@ -11,6 +11,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
+#include "app/model_lightroom_window.hpp"
 #include "app/simulated_desktop.hpp"
 #include "app/velora_menu.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
@@ -409,6 +410,31 @@ class AppTest final : public QObject {
         QCOMPARE(changePanel(), shown);
         QTRY_VERIFY(statusText(5).endsWith("Exposure: not found: is the Develop module open?"));
         QVERIFY(statusText(5).startsWith("Last failure at "));
+    }
+
+    void theModelLightroomWindowFollowsWhatReachesIt() {
+        launch();
+        const auto pid = startLightroomWithExposureBound();
+        ModelLightroomWindow model(desktop->accessibility, desktop->eventTap, desktop->workspace,
+                                   delegate->controller());
+        QCOMPARE(model.windowTitle(), QString("Lightroom Classic (model)"));
+        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0"));
+        QCOMPARE(model.lastArrival(), QString("Nothing has reached Lightroom yet."));
+
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
+        model.refresh();
+        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0.10"));
+
+        // A menu command pressed through Accessibility, then a command URL to the plug-in.
+        const auto clipping = desktop->accessibility.element(pid, "menu.showClipping");
+        QVERIFY(clipping);
+        (void)desktop->accessibility.performAction(*clipping, "AXPress");
+        model.refresh();
+        QVERIFY2(model.lastArrival().startsWith("Menu command: "), qPrintable(model.lastArrival()));
+        QVERIFY(delegate->controller().sendCommand("developPresets", {}, pid));
+        model.refresh();
+        QVERIFY2(model.lastArrival().startsWith("Command URL: lightroom://com.plugin.velora/"),
+                 qPrintable(model.lastArrival()));
     }
 };
 

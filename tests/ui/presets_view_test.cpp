@@ -176,6 +176,22 @@ class PresetsViewTest final : public QObject {
         QVERIFY(!slot(1)->labelIsMissing());
     }
 
+    void aLongPresetNameIsCutAndKeptClearOfTheArrow() {
+        const std::string longName(120, 'W');
+        world->controller.developPresets().set({{"Portraits", {longName}}});
+        world->store.registrar(LRDevelopPreset::preset1)
+            .setValue({Preset{"Portraits", longName}, {}});
+        show();
+        auto* button = slot(1)->menuButton();
+        QVERIFY(button->text().endsWith(QChar(0x2026)));
+        QCOMPARE(button->toolTip(), QString::fromStdString(longName));
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY(textWidth <= PresetConfigurationView::maximumNameWidth);
+        QVERIFY(button->width() >= textWidth + PresetConfigurationView::arrowRoom);
+        // The recorder still has its place in the row.
+        QCOMPARE(slot(1)->findChild<ShortcutField*>()->width(), 100);
+    }
+
     void slotShortcutsAreRecorded() {
         show();
         auto* field = slot(5)->field();
