@@ -95,9 +95,23 @@ void saveScreenshots(MainWindow& window, ModelLightroomWindow* model, const QStr
     if (!saved) std::cerr << "velora: cannot write " << file.toStdString() << "\n";
 }
 
-std::unique_ptr<UserDefaults> makeUserDefaults(const Options& options) {
+// The user defaults, and where an unreadable defaults file was set aside.
+std::unique_ptr<UserDefaults> makeUserDefaults(const Options& options,
+                                               std::optional<std::filesystem::path>& movedAside) {
     if (options.memoryDefaults) return std::make_unique<MemoryUserDefaults>();
-    return std::make_unique<PlistUserDefaults>();
+    auto defaults = std::make_unique<PlistUserDefaults>();
+    movedAside = defaults->movedAsideTo();
+    return defaults;
+}
+
+// Nothing of the user's is lost without their knowing: the file kept aside is named.
+AlertRequest setAsideAlert(const std::filesystem::path& movedAside) {
+    return AlertRequest{AlertStyle::warning,
+                        "Velora could not read its settings",
+                        "The settings file was damaged or unsafe to read. It was kept as \"" +
+                            movedAside.string() +
+                            "\", and Velora starts with its default settings.",
+                        {"OK"}};
 }
 
 }  // namespace
@@ -132,7 +146,8 @@ int main(int argc, char** argv) {
     // event to it.
     QtMainQueue queue;
     QtAlerts alerts;
-    SimulatedAppDesktop desktop(makeUserDefaults(options), alerts,
+    std::optional<std::filesystem::path> movedAside;
+    SimulatedAppDesktop desktop(makeUserDefaults(options, movedAside), alerts,
                                 LRPluginLocations{defaultModulesFolder(home), resourceFolder()});
     if (scenario) desktop.apply(*scenario);
     if (options.tab)
@@ -142,6 +157,9 @@ int main(int argc, char** argv) {
     QtFilePanels panels;
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
     delegate->reopenOnActivation();
+    // Runs unattended (pictures, timings) only write it to standard error, as the file did.
+    if (movedAside && !options.screenshot && !options.measureStartup)
+        queue.post([&alerts, movedAside] { (void)alerts.runModal(setAsideAlert(*movedAside)); });
 
     std::unique_ptr<ModelLightroomWindow> model;
     Subscription reportWatch;
