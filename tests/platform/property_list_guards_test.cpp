@@ -65,6 +65,22 @@ TEST(PropertyListGuardsTest, BinaryPropertyListStructure) {
          {"\xD1" + reference(1) + reference(2), "\xA0", "\x09"},
          0,
          false},
+        {"a UTF-16 dictionary key",
+         {"\xD1" + reference(1) + reference(2), std::string("\x61\0k", 3), "\x09"},
+         0,
+         true},
+        {"an ASCII dictionary key holding a NUL",
+         {"\xD1" + reference(1) + reference(2), std::string("\x53k\0y", 4), "\x09"},
+         0,
+         false},
+        {"a UTF-16 dictionary key holding a NUL",
+         {"\xD1" + reference(1) + reference(2), std::string("\x62\x00k\0\0", 5), "\x09"},
+         0,
+         false},
+        {"a dictionary key running past the objects",
+         {"\xD1" + reference(1) + reference(2), "\x55k", "\x09"},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

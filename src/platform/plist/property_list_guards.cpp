@@ -30,6 +30,9 @@ class BinaryPropertyList final {
         std::uint64_t payload = 0;         // bytes the value takes once read
         bool isContainer = false;
         bool isText = false;
+        std::uint64_t textStart = 0;  // byte position of the characters
+        std::uint64_t textUnits = 0;  // how many: bytes for ASCII, 16-bit units for UTF-16
+        unsigned unitSize = 1;
     };
 
     explicit BinaryPropertyList(std::string_view bytes) : bytes_(bytes) {}
@@ -83,15 +86,29 @@ class BinaryPropertyList final {
             case 0x5:  // ASCII text
                 object.payload = *count;
                 object.isText = true;
+                object.textStart = position;
+                object.textUnits = *count;
                 return object;
             case 0x6:  // UTF-16 text, read as up to three UTF-8 bytes a unit
                 object.payload = 3 * std::min<std::uint64_t>(*count, bytes_.size());
                 object.isText = true;
+                object.textStart = position;
+                object.textUnits = *count;
+                object.unitSize = 2;
                 return object;
             default:  // numbers, dates, UIDs, Booleans
                 object.payload = 8;
                 return object;
         }
+    }
+
+    // Whether the text holds a NUL character; none when its characters run past the objects.
+    [[nodiscard]] std::optional<bool> holdsNul(const Object& text) const {
+        if (text.textUnits > (offsetTable_ - text.textStart) / text.unitSize) return std::nullopt;
+        for (std::uint64_t unit = 0; unit < text.textUnits; ++unit) {
+            if (number(text.textStart + unit * text.unitSize, text.unitSize) == 0) return true;
+        }
+        return false;
     }
 
     [[nodiscard]] std::uint64_t reference(const Object& object, std::uint64_t position) const {
@@ -185,12 +202,15 @@ class BinaryShapeCheck final {
         std::uint64_t next = 0;
     };
 
-    // libplist asserts on a dictionary key that is not text.
+    // libplist asserts on a dictionary key that is not text, or whose text holds a NUL.
     Result<void, std::string> checkKey(std::uint64_t member) const {
         if (member >= list_.objectCount()) return {};  // refused as out of range next
         auto key = list_.object(member);
         if (!key) return fail(key.error());
         if (!key->isText) return fail(std::string("a dictionary key is not text"));
+        const auto nul = list_.holdsNul(*key);
+        if (!nul) return fail(std::string("not a well-formed binary property list"));
+        if (*nul) return fail(std::string("a dictionary key holds a NUL character"));
         return {};
     }
 
