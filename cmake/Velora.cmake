@@ -1,15 +1,16 @@
 # Shared compile settings for every Velora target.
 add_library(velora_options INTERFACE)
 target_compile_options(velora_options INTERFACE -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC's flow analysis reports std::string concatenation as an overlapping memcpy at -O3 (its
+  # bug 105651), and variants, optionals and expected values as maybe-uninitialized where they
+  # are not, under the sanitizers and at -O3 alike. Clang checks the same code without them.
+  target_compile_options(velora_options INTERFACE -Wno-restrict -Wno-maybe-uninitialized)
+endif()
 if(VELORA_SANITIZE)
   target_compile_options(velora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
   target_link_options(velora_options INTERFACE -fsanitize=address,undefined)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC's flow analysis sees through the sanitizer's instrumentation poorly and reports
-    # variants and optionals as maybe-uninitialized where they are not.
-    target_compile_options(velora_options INTERFACE -Wno-maybe-uninitialized)
-  endif()
 endif()
 
 # velora_library(name SOURCES ... DEPS ...): one library target per folder of src/.
