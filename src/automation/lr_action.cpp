@@ -3,19 +3,9 @@
 #include "automation/action_context.hpp"
 #include "automation/ax_hang_guard.hpp"
 #include "automation/ax_read_memo.hpp"
+#include "support/overloaded.hpp"
 
 namespace velora {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
 
 double rawValue(const SliderChangeFactor& change) {
     return std::visit([](auto factor) { return rawValue(factor); }, change);
@@ -64,14 +54,6 @@ auto guarded(ActionContext& context, Run run) {
 
 }  // namespace
 
-LRActionResult perform(const LRAction& action, ActionContext& context,
-                       const AXElement& application) {
-    return guarded(context, [&](ActionContext& ofThisPress) {
-        return std::visit([&](const auto& kind) { return perform(kind, ofThisPress, application); },
-                          action);
-    });
-}
-
 Result<std::optional<LRSliderReading>, LRActionError> performReading(const LRAction& action,
                                                                      ActionContext& context,
                                                                      const AXElement& application) {
@@ -83,6 +65,11 @@ Result<std::optional<LRSliderReading>, LRActionError> performReading(const LRAct
                           action)
             .map([] { return std::optional<LRSliderReading>(); });
     });
+}
+
+LRActionResult perform(const LRAction& action, ActionContext& context,
+                       const AXElement& application) {
+    return performReading(action, context, application).map([](const auto&) {});
 }
 
 }  // namespace velora

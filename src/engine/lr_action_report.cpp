@@ -4,16 +4,10 @@
 #include <cstdio>
 
 #include "automation/slider_step.hpp"
+#include "support/overloaded.hpp"
 
 namespace velora {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string titleOf(const auto& actionable) {
     return std::visit([](auto kind) { return std::string(title(kind)); }, actionable);

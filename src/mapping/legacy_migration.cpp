@@ -48,6 +48,13 @@ std::optional<ChangeModifierKey> modifierKeyAt(const PropertyDictionary& entries
     return std::nullopt;
 }
 
+// A change size by its raw value.
+template <class Change>
+std::optional<Change> changeAt(const PropertyDictionary& entries, std::string_view key) {
+    const auto number = numberAt(entries, key);
+    return number ? fromRawValue<Change>(*number) : std::nullopt;
+}
+
 std::optional<Shortcut> shortcutOf(const PropertyData* data) {
     if (!data) return std::nullopt;
     return readArchivedShortcut(*data);
@@ -143,29 +150,21 @@ MigratedKeys migrateLegacyPreferences(const PropertyDictionary& entries,
                             switchAt, [](Preferences& preferences, bool on) {
                                 preferences.shouldEnablePersonalizedChanges = on;
                             });
-    migratePreference<SmallerChange>(
-        entries, LegacyPreferenceKey::smallerChange, store, migrated,
-        [](const PropertyDictionary& all, std::string_view key) -> std::optional<SmallerChange> {
-            const auto number = numberAt(all, key);
-            return number ? fromRawValue<SmallerChange>(*number) : std::nullopt;
-        },
-        [](Preferences& preferences, SmallerChange change) {
-            preferences.smallerChangesModifier.change = change;
-        });
+    migratePreference<SmallerChange>(entries, LegacyPreferenceKey::smallerChange, store, migrated,
+                                     changeAt<SmallerChange>,
+                                     [](Preferences& preferences, SmallerChange change) {
+                                         preferences.smallerChangesModifier.change = change;
+                                     });
     migratePreference<ChangeModifierKey>(entries, LegacyPreferenceKey::smallerModifier, store,
                                          migrated, modifierKeyAt,
                                          [](Preferences& preferences, ChangeModifierKey key) {
                                              preferences.smallerChangesModifier.modifierKey = key;
                                          });
-    migratePreference<LargerChange>(
-        entries, LegacyPreferenceKey::largerChange, store, migrated,
-        [](const PropertyDictionary& all, std::string_view key) -> std::optional<LargerChange> {
-            const auto number = numberAt(all, key);
-            return number ? fromRawValue<LargerChange>(*number) : std::nullopt;
-        },
-        [](Preferences& preferences, LargerChange change) {
-            preferences.largerChangesModifier.change = change;
-        });
+    migratePreference<LargerChange>(entries, LegacyPreferenceKey::largerChange, store, migrated,
+                                    changeAt<LargerChange>,
+                                    [](Preferences& preferences, LargerChange change) {
+                                        preferences.largerChangesModifier.change = change;
+                                    });
     migratePreference<ChangeModifierKey>(entries, LegacyPreferenceKey::largerModifier, store,
                                          migrated, modifierKeyAt,
                                          [](Preferences& preferences, ChangeModifierKey key) {

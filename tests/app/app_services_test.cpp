@@ -6,10 +6,8 @@
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
-#include "app/simulated_desktop.hpp"
 #include "app/velora_menu.hpp"
-#include "platform/simulated/memory_user_defaults.hpp"
-#include "platform/simulated/simulated_alerts.hpp"
+#include "test_desktop.hpp"
 #include "ui/main_window.hpp"
 
 namespace velora {
@@ -58,10 +56,7 @@ class AppServicesTest final : public QObject {
 
     // The simulated desktop's ports with the updater and the reporter of a Mac build.
     void launch() {
-        desktop = std::make_unique<SimulatedAppDesktop>(
-            std::make_unique<MemoryUserDefaults>(), alerts,
-            LRPluginLocations{defaultModulesFolder(home.path().toStdString()),
-                              std::filesystem::path(VELORA_SOURCE_DIR) / "resources"});
+        desktop = makeTestDesktop(alerts, home);
         const AppPorts simulated = desktop->ports();
         const AppPorts ports{simulated.userDefaults,
                              simulated.workspace,

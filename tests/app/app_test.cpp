@@ -12,10 +12,8 @@
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
 #include "app/model_lightroom_window.hpp"
-#include "app/simulated_desktop.hpp"
 #include "app/velora_menu.hpp"
-#include "platform/simulated/memory_user_defaults.hpp"
-#include "platform/simulated/simulated_alerts.hpp"
+#include "test_desktop.hpp"
 #include "ui/about_panel.hpp"
 #include "ui/hud_window.hpp"
 #include "ui/main_window.hpp"
@@ -80,12 +78,7 @@ class AppTest final : public QObject {
     std::unique_ptr<SimulatedAppDesktop> desktop;
     std::unique_ptr<AppDelegate> delegate;
 
-    void makeDesktop() {
-        desktop = std::make_unique<SimulatedAppDesktop>(
-            std::make_unique<MemoryUserDefaults>(), alerts,
-            LRPluginLocations{defaultModulesFolder(home.path().toStdString()),
-                              std::filesystem::path(VELORA_SOURCE_DIR) / "resources"});
-    }
+    void makeDesktop() { desktop = makeTestDesktop(alerts, home); }
 
     void launch() {
         if (!desktop) makeDesktop();

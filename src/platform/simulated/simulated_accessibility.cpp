@@ -105,13 +105,10 @@ AXElement SimulatedAccessibility::createApplicationElement(std::int32_t processI
 Result<AXValue, AXErrorCode> SimulatedAccessibility::copyAttributeValue(
     const AXElement& element, const std::string& attribute) {
     count(AXOperation::copyAttributeValue);
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
-    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
-        return fail(error->second);
-    }
+    if (auto error = injectedError(element, attribute)) return fail(*error);
     return read(**node, attribute);
 }
 
@@ -119,15 +116,14 @@ Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
 SimulatedAccessibility::copyMultipleAttributeValues(const AXElement& element,
                                                     const std::vector<std::string>& attributes) {
     count(AXOperation::copyMultipleAttributeValues);
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
     std::vector<Result<AXValue, AXErrorCode>> values;
     values.reserve(attributes.size());
     for (const auto& attribute : attributes) {
-        if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
-            values.emplace_back(fail(error->second));
+        if (auto error = injectedError(element, attribute)) {
+            values.emplace_back(fail(*error));
         } else {
             values.push_back(read(**node, attribute));
         }
@@ -160,13 +156,10 @@ float SimulatedAccessibility::messagingTimeout(std::int32_t processIdentifier) c
 Result<std::int64_t, AXErrorCode> SimulatedAccessibility::attributeValueCount(
     const AXElement& element, const std::string& attribute) {
     count(AXOperation::attributeValueCount);
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
-    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
-        return fail(error->second);
-    }
+    if (auto error = injectedError(element, attribute)) return fail(*error);
     auto value = read(**node, attribute);
     if (!value) return fail(axError::attributeUnsupported);
     if (const auto* list = std::get_if<std::vector<AXElement>>(&*value)) {
@@ -179,13 +172,10 @@ Result<void, AXErrorCode> SimulatedAccessibility::setAttributeValue(const AXElem
                                                                     const std::string& attribute,
                                                                     const AXValue& value) {
     count(AXOperation::setAttributeValue);
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
-    if (auto error = (*node)->errors.find(attribute); error != (*node)->errors.end()) {
-        return fail(error->second);
-    }
+    if (auto error = injectedError(element, attribute)) return fail(*error);
     auto current = (*node)->attributes.find(attribute);
     if (current == (*node)->attributes.end()) return fail(axError::attributeUnsupported);
     if (current->second.index() != value.index()) return fail(axError::illegalArgument);
@@ -198,13 +188,10 @@ Result<void, AXErrorCode> SimulatedAccessibility::setAttributeValue(const AXElem
 Result<void, AXErrorCode> SimulatedAccessibility::performAction(const AXElement& element,
                                                                 const std::string& action) {
     count(AXOperation::performAction);
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
-    if (auto error = (*node)->errors.find(action); error != (*node)->errors.end()) {
-        return fail(error->second);
-    }
+    if (auto error = injectedError(element, action)) return fail(*error);
     if (action != "AXPress") return fail(axError::actionUnsupported);
     if ((*node)->role == "AXCheckBox") {
         if (auto it = (*node)->attributes.find("AXValue"); it != (*node)->attributes.end()) {
@@ -226,9 +213,8 @@ Result<std::int32_t, AXErrorCode> SimulatedAccessibility::processIdentifier(
         if (auto error = injectedError(element, processIdentifierCall)) return fail(*error);
         return processOfApplicationId(element.id);
     }
-    if (auto hung = waitForAnswer(element)) return fail(*hung);
-    std::lock_guard lock(mutex_);
-    auto node = live(element);
+    std::unique_lock<std::mutex> lock;
+    auto node = reach(element, lock);
     if (!node) return fail(node.error());
     if (auto error = injectedError(element, processIdentifierCall)) return fail(*error);
     return (*node)->processIdentifier;
@@ -439,6 +425,13 @@ std::optional<AXErrorCode> SimulatedAccessibility::waitForAnswer(const AXElement
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     if (hung) return axError::cannotComplete;
     return std::nullopt;
+}
+
+Result<SimulatedAccessibility::Node*, AXErrorCode> SimulatedAccessibility::reach(
+    const AXElement& element, std::unique_lock<std::mutex>& lock) {
+    if (auto hung = waitForAnswer(element)) return fail(*hung);
+    lock = std::unique_lock(mutex_);
+    return live(element);
 }
 
 Result<const SimulatedAccessibility::Node*, AXErrorCode> SimulatedAccessibility::live(

@@ -166,6 +166,10 @@ class SimulatedAccessibility final : public Accessibility {
     // hung, and then answers kAXErrorCannotComplete.
     [[nodiscard]] std::optional<AXErrorCode> waitForAnswer(const AXElement& element) const;
     [[nodiscard]] std::int32_t processOf(const AXElement& element) const;
+    // What a call to the element meets before its answer: the wait above, then an element
+    // that is gone. The node comes back with `lock` holding the mutex.
+    [[nodiscard]] Result<Node*, AXErrorCode> reach(const AXElement& element,
+                                                   std::unique_lock<std::mutex>& lock);
     [[nodiscard]] Result<Node*, AXErrorCode> live(const AXElement& element);
     [[nodiscard]] Result<const Node*, AXErrorCode> live(const AXElement& element) const;
     [[nodiscard]] Result<AXValue, AXErrorCode> read(const Node& node, std::string_view name) const;
