@@ -2,6 +2,8 @@
 
 #include <ApplicationServices/ApplicationServices.h>
 
+#include <unordered_map>
+
 #include "platform/handle_registry.hpp"
 #include "platform/macos/cf_support.hpp"
 
@@ -11,9 +13,26 @@ namespace velora::macos {
 class MacAccessibility::Elements final {
   public:
     // Takes over one reference to `element` (a Copy/Create result) and answers its handle.
-    AXElement adopt(AXUIElementRef element) { return registry_.adopt(element); }
+    // The port's messaging timeout holds for every element of a process. The system keeps it
+    // on the element reference it was set on, and does not document whether the elements read
+    // through that reference share it, so each element of a process that was given one gets
+    // it here: a Lightroom that stops answering half-way through a lookup still costs one
+    // short timeout. Neither call leaves this process.
+    AXElement adopt(AXUIElementRef element) {
+        if (element != nullptr && !timeouts_.empty()) {
+            pid_t process = 0;
+            if (AXUIElementGetPid(element, &process) == kAXErrorSuccess) {
+                if (auto timeout = timeouts_.find(process); timeout != timeouts_.end())
+                    (void)AXUIElementSetMessagingTimeout(element, timeout->second);
+            }
+        }
+        return registry_.adopt(element);
+    }
+
+    void setTimeout(pid_t process, float seconds) { timeouts_[process] = seconds; }
 
   private:
+    std::unordered_map<pid_t, float> timeouts_;
     HandleRegistry<AXElementTag> registry_{{
         .hash = [](const void* ref) { return static_cast<std::size_t>(CFHash(ref)); },
         .equal = [](const void* a, const void* b) { return CFEqual(a, b) != 0; },
@@ -214,6 +233,8 @@ Result<void, AXErrorCode> MacAccessibility::setMessagingTimeout(const AXElement&
     if (ref == nullptr || !(seconds >= 0)) return fail(axError::illegalArgument);
     const AXError error = AXUIElementSetMessagingTimeout(ref, seconds);
     if (error != kAXErrorSuccess) return fail(static_cast<AXErrorCode>(error));
+    if (pid_t process = 0; AXUIElementGetPid(ref, &process) == kAXErrorSuccess)
+        elements_->setTimeout(process, seconds);
     return {};
 }
 
