@@ -67,11 +67,14 @@ struct FindableControl {};
 struct WrongAnswerControl {};
 struct UnsearchableControl {};
 
-AXFindResult<TestLocation> findElement(Accessibility&, const AXElement& application,
-                                       const FindableControl&) {
+// Only the concept below looks at these.
+[[maybe_unused]] AXFindResult<TestLocation> findElement(Accessibility&,
+                                                        const AXElement& application,
+                                                        const FindableControl&) {
     return AXFoundElement<TestLocation>{application, TestLocation{1}};
 }
-AXElement findElement(Accessibility&, const AXElement& application, const WrongAnswerControl&) {
+[[maybe_unused]] AXElement findElement(Accessibility&, const AXElement& application,
+                                       const WrongAnswerControl&) {
     return application;
 }
 
