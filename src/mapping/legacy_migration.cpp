@@ -20,10 +20,7 @@ const PropertyData* dataAt(const PropertyDictionary& entries, std::string_view k
 
 std::optional<double> numberAt(const PropertyDictionary& entries, std::string_view key) {
     const auto* entry = entryAt(entries, key);
-    if (!entry) return std::nullopt;
-    if (const auto* integer = entry->as<std::int64_t>()) return static_cast<double>(*integer);
-    if (const auto* real = entry->as<double>()) return *real;
-    return std::nullopt;
+    return entry ? entry->number() : std::nullopt;
 }
 
 // The older form stored this switch as a number; a Boolean is a number there too.

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,6 +53,13 @@ class PropertyValue final {
     template <class T>
     [[nodiscard]] const T* as() const {
         return std::get_if<T>(&storage_);
+    }
+
+    // An integer or a real as a real; none for any other kind, Booleans included.
+    [[nodiscard]] std::optional<double> number() const {
+        if (const auto* integer = as<std::int64_t>()) return static_cast<double>(*integer);
+        if (const auto* real = as<double>()) return *real;
+        return std::nullopt;
     }
 
     bool operator==(const PropertyValue&) const = default;
