@@ -7,7 +7,6 @@
 #include "app/action_feedback.hpp"
 #include "app/file_panels.hpp"
 #include "app/velora_menu.hpp"
-#include "catalogue/all_actionable_kinds.hpp"
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
 #include "engine/messaging_timeout_setting.hpp"
@@ -24,20 +23,6 @@ namespace {
 
 // An uncaught exception ends the application, so a crash reporter sees it.
 constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
-
-// The title of the first control whose stored record holds the shortcut, in the kinds'
-// fixed order; empty when none does.
-std::string shortcutUser(ConfigurationStore& store, const Shortcut& shortcut) {
-    std::string user;
-    forEachKind([&]<class Kind>(std::type_identity<Kind>) {
-        auto& registrars = store.registrars<Kind>();
-        for (const Kind kind : allCases<Kind>()) {
-            if (user.empty() && detail::holds(registrars[kind].value(), shortcut))
-                user = std::string(title(kind));
-        }
-    });
-    return user;
-}
 
 constexpr const char* accessibilitySettingsURL =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
@@ -95,7 +80,7 @@ std::shared_ptr<RecorderServices> AppDelegate::makeRecorderServices() {
         return engine_ && engine_->mapping().isShortcutInUseByAnyKind(keyCode, flags);
     };
     services->shortcutUser = [this](std::int64_t keyCode, std::uint64_t flags) {
-        return shortcutUser(store_, Shortcut(keyCode, flags));
+        return engine_ ? engine_->mapping().shortcutHolderTitle(keyCode, flags) : std::string();
     };
     services->ensureNotTakenBySystem = [this](std::int64_t keyCode, std::uint64_t flags) {
         return validator_.ensureNotTakenBySystem(keyCode, flags);

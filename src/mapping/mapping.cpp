@@ -48,6 +48,16 @@ bool Mapping::isShortcutInUseByAnyKind(std::int64_t keyCode, std::uint64_t modif
     return inUse;
 }
 
+std::string Mapping::shortcutHolderTitle(std::int64_t keyCode, std::uint64_t modifierFlags) {
+    std::string holder;
+    forEachKind([&]<class Kind>(std::type_identity<Kind>) {
+        if (!holder.empty()) return;
+        if (const auto kind = shortcutHolder<Kind>(keyCode, modifierFlags))
+            holder = std::string(title(*kind));
+    });
+    return holder;
+}
+
 MigratedKeys Mapping::migrateLegacyEntries(const PropertyDictionary& entries) {
     return velora::migrateLegacyEntries(entries, store_);
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -49,6 +50,16 @@ class Mapping final {
 
     // isShortcutInUse for each kind of allActionableKinds in turn.
     [[nodiscard]] bool isShortcutInUseByAnyKind(std::int64_t keyCode, std::uint64_t modifierFlags);
+
+    // The control whose stored record holds the shortcut, by the same search: the first of
+    // the kind in catalogue order.
+    template <LRActionable Kind>
+    [[nodiscard]] std::optional<Kind> shortcutHolder(std::int64_t keyCode,
+                                                     std::uint64_t modifierFlags);
+    // The title of that control, trying the kinds of allActionableKinds in turn; empty when
+    // no record holds the shortcut.
+    [[nodiscard]] std::string shortcutHolderTitle(std::int64_t keyCode,
+                                                  std::uint64_t modifierFlags);
 
     [[nodiscard]] const ShortcutActionTable& shortcutActions() const { return shortcutActions_; }
     [[nodiscard]] const ShortcutActionTable& sliderActions() const { return sliderActions_; }
@@ -120,13 +131,18 @@ namespace detail {
 }  // namespace detail
 
 template <LRActionable Kind>
-bool Mapping::isShortcutInUse(std::int64_t keyCode, std::uint64_t modifierFlags) {
+std::optional<Kind> Mapping::shortcutHolder(std::int64_t keyCode, std::uint64_t modifierFlags) {
     const Shortcut shortcut(keyCode, modifierFlags);
     auto& registrars = store_.registrars<Kind>();
     for (const Kind kind : allCases<Kind>()) {
-        if (detail::holds(registrars[kind].value(), shortcut)) return true;
+        if (detail::holds(registrars[kind].value(), shortcut)) return kind;
     }
-    return false;
+    return std::nullopt;
+}
+
+template <LRActionable Kind>
+bool Mapping::isShortcutInUse(std::int64_t keyCode, std::uint64_t modifierFlags) {
+    return shortcutHolder<Kind>(keyCode, modifierFlags).has_value();
 }
 
 }  // namespace velora

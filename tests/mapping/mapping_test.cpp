@@ -155,6 +155,8 @@ TEST_F(MappingTest, APresetSlotWithoutPresetBindsNothingButIsInUse) {
     EXPECT_FALSE(mapping.lookupAction(commandE));
     EXPECT_TRUE(mapping.isShortcutInUse<LRDevelopPreset>(14, command));
     EXPECT_FALSE(mapping.isShortcutInUse<LRMenuItem>(14, command));
+    EXPECT_EQ(mapping.shortcutHolderTitle(14, command),
+              std::string(title(LRDevelopPreset::preset2)));
 }
 
 TEST_F(MappingTest, InUseTestSearchesTheRecordsOfOneKindWithExactFlags) {
@@ -168,6 +170,11 @@ TEST_F(MappingTest, InUseTestSearchesTheRecordsOfOneKindWithExactFlags) {
     EXPECT_FALSE(mapping.isShortcutInUse<LRMenuItem>(14, command));
     EXPECT_TRUE(mapping.isShortcutInUseByAnyKind(14, command));
     EXPECT_FALSE(mapping.isShortcutInUseByAnyKind(15, command));
+    // Who holds it, as a refused shortcut names it.
+    EXPECT_EQ(mapping.shortcutHolder<LRSlider>(14, command), LRSlider::tint);
+    EXPECT_EQ(mapping.shortcutHolderTitle(14, command), std::string(title(LRSlider::tint)));
+    EXPECT_EQ(mapping.shortcutHolderTitle(14, command | option), "");
+    EXPECT_EQ(mapping.shortcutHolderTitle(15, command), "");
 }
 
 TEST_F(MappingTest, SliderVariantsWithPersonalizedChanges) {
