@@ -63,8 +63,6 @@ void StatusMonitor::refresh() {
     AppStatus next = status_.value();
     next.tapListening = engine_.tap().has_value();
     next.engineEnabled = engine_.isEnabled().value();
-    // Without accessibility access no tap can be made, and Lightroom refuses every call.
-    next.accessibilityGranted = next.tapListening && !accessRefused_;
     next.inputMonitoring = inputAccess_.checkAccess();
 
     const auto& running = controller_.runningProcessIdentifiers().value();
@@ -86,11 +84,12 @@ void StatusMonitor::take(const LRActionReport& report) {
     if (refusesAccess(report)) accessRefused_ = true;
     AppStatus next = status_.value();
     if (auto failure = statusFailure(report, clock_())) next.lastFailure = std::move(failure);
-    next.accessibilityGranted = next.tapListening && !accessRefused_;
     publish(std::move(next));
 }
 
 void StatusMonitor::publish(AppStatus next) {
+    // Without accessibility access no tap can be made, and Lightroom refuses every call.
+    next.accessibilityGranted = next.tapListening && !accessRefused_;
     if (next != status_.value()) status_.set(std::move(next));
 }
 
