@@ -22,7 +22,8 @@ class AXReadMemo final : public AXForwarding {
     explicit AXReadMemo(Accessibility& inner) : AXForwarding(inner) {}
 
     // Answered from the memo when every attribute asked for was answered before; otherwise
-    // all are asked for in one trip. A call the element cannot answer at all is not kept.
+    // all are asked for in one trip. A batched call the element cannot answer at all is not
+    // kept; a single read's answer is kept whatever it was.
     [[nodiscard]] Result<AXValue, AXErrorCode> copyAttributeValue(
         const AXElement& element, const std::string& attribute) override;
     [[nodiscard]] Result<std::vector<Result<AXValue, AXErrorCode>>, AXErrorCode>
