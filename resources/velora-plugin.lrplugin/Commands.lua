@@ -3,6 +3,7 @@ Commands.lua: which handler carries out which command path.
 ]]
 
 local Sdk = require("Sdk")
+local Url = require("Url")
 local DevelopSettings = require("DevelopSettings")
 local Presets = require("Presets")
 local Tools = require("Tools")
@@ -23,7 +24,7 @@ Commands.handlers = {
 function Commands.run(command)
 	local handler = Commands.handlers[command.path]
 	if handler == nil then
-		Sdk.log("unknown command " .. tostring(command.path))
+		Sdk.log("unknown command " .. Url.quote(command.path))
 		return
 	end
 	handler(command)

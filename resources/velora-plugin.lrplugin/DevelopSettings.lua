@@ -7,8 +7,11 @@ develop settings of every selected photo. maskSlider moves the selected mask's l
 
 Items: name (the slider's title), amount, direction ("forward" or "backward"), optional change
 (a factor, 1 when absent) and, for Temperature, alternate_amount (the step of the offset
-temperature used by photos that are not raw). The move is amount x change, kept within the
-setting's range.
+temperature used by photos whose white balance is an offset). The move is amount x change, kept
+within the setting's range. A move of nothing changes nothing, so it leaves no history step.
+
+A held key sends the same move many times a second; the queue merges consecutive ones into one
+(`DevelopSettings.merge`), so the sum of the presses arrives as one change.
 ]]
 
 local Sdk = require("Sdk")
@@ -18,9 +21,11 @@ local Photos = require("Photos")
 local DevelopSettings = {}
 
 --[[
-Per slider title: the key in a photo's develop settings (`setting`, and `offset` for photos that
-are not raw), the Develop module control (`control`) and the local adjustment of a mask (`mask`).
-Titles Velora sends only for these thirteen basic sliders.
+Per slider title: the key in a photo's develop settings (`setting`, and `offset` for photos whose
+white balance is an offset), the Develop module control (`control`) and the local adjustment of a
+mask (`mask`, and `maskFallback`, tried when Lightroom reports no value for `mask`). Whites and
+Blacks are known by their 2012 names in the Lightroom versions we know, and by plain names in
+newer references. Titles Velora sends only for these thirteen basic sliders.
 ]]
 local sliders = {
 	Temperature = {
@@ -34,8 +39,8 @@ local sliders = {
 	Contrast = { setting = "Contrast2012", control = "Contrast", mask = "local_Contrast" },
 	Highlights = { setting = "Highlights2012", control = "Highlights", mask = "local_Highlights" },
 	Shadows = { setting = "Shadows2012", control = "Shadows", mask = "local_Shadows" },
-	Whites = { setting = "Whites2012", control = "Whites", mask = "local_Whites2012" },
-	Blacks = { setting = "Blacks2012", control = "Blacks", mask = "local_Blacks2012" },
+	Whites = { setting = "Whites2012", control = "Whites", mask = "local_Whites2012", maskFallback = "local_Whites" },
+	Blacks = { setting = "Blacks2012", control = "Blacks", mask = "local_Blacks2012", maskFallback = "local_Blacks" },
 	Texture = { setting = "Texture", control = "Texture", mask = "local_Texture" },
 	Clarity = { setting = "Clarity2012", control = "Clarity", mask = "local_Clarity" },
 	Dehaze = { setting = "Dehaze", control = "Dehaze", mask = "local_Dehaze" },
@@ -88,16 +93,16 @@ function DevelopSettings.parse(items)
 	local title = itemValue(items, "name")
 	local slider = title and sliders[title]
 	if slider == nil then
-		return nil, "unknown slider " .. tostring(title)
+		return nil, "unknown slider " .. Url.quote(title)
 	end
 	local amount = Url.number(itemValue(items, "amount"))
 	if amount == nil or amount < 0 then
-		return nil, "bad amount " .. tostring(itemValue(items, "amount"))
+		return nil, "bad amount " .. Url.quote(itemValue(items, "amount"))
 	end
 	local signs = { forward = 1, backward = -1 }
 	local sign = signs[itemValue(items, "direction")]
 	if sign == nil then
-		return nil, "bad direction " .. tostring(itemValue(items, "direction"))
+		return nil, "bad direction " .. Url.quote(itemValue(items, "direction"))
 	end
 	local changeOk, change = optionalNumber(items, "change")
 	local alternateOk, alternate = optionalNumber(items, "alternate_amount")
@@ -114,34 +119,58 @@ function DevelopSettings.parse(items)
 	}
 end
 
+--[[
+Adds `request` to `into` when both move the same setting the same way (same slider, direction and
+change, and both with or both without alternate_amount): their amounts and alternate amounts are
+summed. Returns true when it merged, false when `into` is left as it was.
+]]
+function DevelopSettings.merge(into, request)
+	if into.title ~= request.title or into.sign ~= request.sign or into.change ~= request.change then
+		return false
+	end
+	if (into.alternate == nil) ~= (request.alternate == nil) then
+		return false
+	end
+	into.amount = into.amount + request.amount
+	if into.alternate then
+		into.alternate = into.alternate + request.alternate
+	end
+	into.presses = (into.presses or 1) + 1
+	return true
+end
+
 local function move(request, step)
 	return request.sign * step * request.change
 end
 
 --[[
-The settings key and signed move for one photo: raw photos move Temperature in Kelvin by amount,
+The settings key and signed move for one photo: a photo in Kelvin moves Temperature by amount,
 the others move the offset temperature by alternate_amount (Tint likewise, by amount).
 ]]
-local function photoMove(request, raw)
+local function photoMove(request, kelvin)
 	local slider = request.slider
-	if raw or slider.offset == nil then
+	if kelvin or slider.offset == nil then
 		return slider.setting, move(request, request.amount)
 	end
 	if request.title == "Temperature" then
 		if request.alternate == nil then
-			return nil, "no alternate_amount for a photo that is not raw"
+			return nil, "no alternate_amount for a photo whose temperature is an offset"
 		end
 		return slider.offset, move(request, request.alternate)
 	end
 	return slider.offset, move(request, request.amount)
 end
 
+-- The change for one photo, false when it does not move, or nil and a reason.
 local function photoChange(request, photo)
-	local key, delta = photoMove(request, Photos.isRaw(photo))
+	local settings = Sdk.developSettings(photo) or {}
+	local key, delta = photoMove(request, Photos.kelvin(photo, settings))
 	if key == nil then
 		return nil, delta
 	end
-	local settings = Sdk.developSettings(photo) or {}
+	if delta == 0 then
+		return false
+	end
 	local current = settings[key]
 	if current == nil and (key == "Temperature" or key == "Tint") then
 		return nil, "photo reports no " .. key
@@ -155,12 +184,12 @@ end
 local libraryCalls = { "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" }
 local photoCalls = { "getRawMetadata", "getDevelopSettings", "applyDevelopSettings" }
 
--- Changes the develop settings of every selected photo, in one undo step.
+-- Changes the develop settings of every selected photo, in one write access.
 local function changePhotos(request)
 	local missing = Sdk.missing(libraryCalls)
-	local photos = missing == nil and Photos.targets() or {}
+	local photos = missing == nil and Photos.targets("developSetting") or {}
 	if #photos == 0 then
-		Sdk.log("developSetting: " .. (missing and ("Lightroom lacks " .. missing) or "no photo selected"))
+		Sdk.log("developSetting: " .. (missing and ("Lightroom lacks " .. missing) or "no photo to change"))
 		return
 	end
 	missing = Sdk.missing(photoCalls, photos[1])
@@ -173,7 +202,7 @@ local function changePhotos(request)
 		local change, reason = photoChange(request, photo)
 		if change then
 			changes[#changes + 1] = change
-		else
+		elseif change == nil then
 			Sdk.log("developSetting " .. request.title .. ": photo left alone, " .. reason)
 		end
 	end
@@ -190,11 +219,20 @@ local function changePhotos(request)
 	end
 end
 
+-- The value of a Develop module control; a call that raises counts as no value.
+local function controlValue(param)
+	local ok, value = pcall(Sdk.developValue, param)
+	return ok and value or nil
+end
+
 -- Moves a Develop module control (global or local) by delta within its range.
 local function moveControl(param, delta, fallbackKey)
 	local current = Sdk.developValue(param)
 	if type(current) ~= "number" then
 		return false, "Lightroom reports no value for " .. param
+	end
+	if delta == 0 then
+		return true
 	end
 	local minimum, maximum = Sdk.developRange(param)
 	if type(minimum) ~= "number" or type(maximum) ~= "number" then
@@ -204,9 +242,21 @@ local function moveControl(param, delta, fallbackKey)
 	return true
 end
 
+--[[
+Whether the Develop module's Temperature control is in Kelvin, read from the control's own range
+(Kelvin up to 50000, an offset up to 100); where Lightroom reports none, from the photo's settings.
+]]
+local function controlInKelvin(photo)
+	local _, maximum = Sdk.developRange("Temperature")
+	if type(maximum) == "number" then
+		return maximum > 1000
+	end
+	return Photos.kelvin(photo)
+end
+
 -- In the Develop module: the control of the photo being edited.
 local function changeControl(request)
-	local missing = Sdk.missing({ "getValue", "setValue", "getTargetPhoto", "getRawMetadata" })
+	local missing = Sdk.missing({ "getValue", "setValue", "getTargetPhoto" })
 	if missing then
 		Sdk.log("developSetting: Lightroom lacks " .. missing)
 		return
@@ -216,7 +266,14 @@ local function changeControl(request)
 		Sdk.log("developSetting: no photo in the Develop module")
 		return
 	end
-	local key, delta = photoMove(request, Photos.isRaw(photo))
+	if Photos.editedIsLocked("developSetting") then
+		return
+	end
+	local kelvin = true
+	if request.slider.offset then
+		kelvin = controlInKelvin(photo)
+	end
+	local key, delta = photoMove(request, kelvin)
 	if key == nil then
 		Sdk.log("developSetting " .. request.title .. ": " .. delta)
 		return
@@ -227,8 +284,16 @@ local function changeControl(request)
 	end
 end
 
+-- The request the queue read (and may have merged into), else the items read now.
+local function requestOf(command)
+	if command.request then
+		return command.request
+	end
+	return DevelopSettings.parse(command.items)
+end
+
 function DevelopSettings.developSetting(command)
-	local request, reason = DevelopSettings.parse(command.items)
+	local request, reason = requestOf(command)
 	if request == nil then
 		Sdk.log("developSetting ignored: " .. reason)
 		return
@@ -245,7 +310,7 @@ The selected mask's local adjustment. Local Temperature and Tint are offsets lik
 that are not raw, so Temperature moves by alternate_amount when Velora sends one.
 ]]
 function DevelopSettings.maskSlider(command)
-	local request, reason = DevelopSettings.parse(command.items)
+	local request, reason = requestOf(command)
 	if request == nil then
 		Sdk.log("maskSlider ignored: " .. reason)
 		return
@@ -263,6 +328,12 @@ function DevelopSettings.maskSlider(command)
 	if Sdk.currentModule() ~= "develop" or Sdk.selectedMask() == nil then
 		Sdk.log("maskSlider: no mask selected in the Develop module")
 		return
+	end
+	if Photos.editedIsLocked("maskSlider") then
+		return
+	end
+	if request.slider.maskFallback and controlValue(param) == nil then
+		param = request.slider.maskFallback
 	end
 	local step = request.amount
 	if request.title == "Temperature" and request.alternate then

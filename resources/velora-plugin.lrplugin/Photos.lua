@@ -5,13 +5,47 @@ In the Develop module that is the photo being edited, as for Lightroom's own con
 the other modules it is every selected photo. With no photo selected nothing is changed: Lightroom
 would answer the whole filmstrip, and one key press must never edit a whole folder by accident.
 Videos are left out; their develop settings cannot be set this way.
+
+AI Denoise runs in the background and holds its photo locked until it is done; a change to a
+locked photo may fail. Where Lightroom can tell which photos are locked (15.3 on), they are left
+out, with a log line.
 ]]
 
 local Sdk = require("Sdk")
 
 local Photos = {}
 
-function Photos.targets()
+local function plural(count)
+	return count == 1 and "1 photo" or (count .. " photos")
+end
+
+-- The photos of `photos` that are free for editing; the locked ones are logged under `label`.
+function Photos.available(photos, label)
+	if #photos == 0 or Sdk.missing({ "getPhotosAvailableForEditing" }) then
+		return photos
+	end
+	local answer = Sdk.photosAvailableForEditing(photos)
+	if answer == nil then
+		return photos
+	end
+	local free = {}
+	for _, photo in ipairs(answer) do
+		free[Sdk.photoKey(photo)] = true
+	end
+	local result = {}
+	for _, photo in ipairs(photos) do
+		if free[Sdk.photoKey(photo)] then
+			result[#result + 1] = photo
+		end
+	end
+	local locked = #photos - #result
+	if locked > 0 then
+		Sdk.log(label .. ": " .. plural(locked) .. " skipped, locked by a background operation such as AI Denoise")
+	end
+	return result
+end
+
+function Photos.targets(label)
 	local active = Sdk.activePhoto()
 	if active == nil then
 		return {}
@@ -26,11 +60,33 @@ function Photos.targets()
 			photos[#photos + 1] = photo
 		end
 	end
-	return photos
+	return Photos.available(photos, label or "command")
 end
 
--- Raw files (and DNGs) carry white balance in Kelvin; the others carry an offset.
-function Photos.isRaw(photo)
+-- True, with a log line, when the photo being edited is locked. An unknown photo is not.
+function Photos.editedIsLocked(label)
+	local active = Sdk.activePhoto()
+	return active ~= nil and #Photos.available({ active }, label) == 0
+end
+
+--[[
+Whether a photo's white balance is in Kelvin: its develop settings carry Temperature (raw files,
+and DNGs made from them) or IncrementalTemperature (JPEG, TIFF, and a DNG made from a JPEG, which
+carries an offset of -100 to 100). Only where the settings show neither does the file format
+decide. Tint follows the same decision.
+]]
+function Photos.kelvin(photo, settings)
+	if type(settings) ~= "table" then
+		settings = Sdk.developSettings(photo)
+	end
+	if type(settings) == "table" then
+		if settings.Temperature ~= nil then
+			return true
+		end
+		if settings.IncrementalTemperature ~= nil then
+			return false
+		end
+	end
 	local format = Sdk.metadata(photo, "fileFormat")
 	return format == "RAW" or format == "DNG"
 end

@@ -7,6 +7,7 @@ velora:developPresets?<folder>=<preset>&..., opened in the background by macOS. 
 ]]
 
 local Sdk = require("Sdk")
+local Url = require("Url")
 local Answer = require("Answer")
 local Photos = require("Photos")
 
@@ -18,13 +19,23 @@ local function answerList()
 		Sdk.log("developPresets: Lightroom lacks " .. missing)
 		return
 	end
-	local folders = {}
+	-- A folder or preset without a name cannot be listed (nor applied); it is left out alone.
+	local folders, nameless = {}, 0
 	for _, folder in ipairs(Sdk.presetFolders()) do
 		local names = {}
 		for _, preset in ipairs(folder.presets) do
-			names[#names + 1] = preset.name
+			if type(folder.name) == "string" and type(preset.name) == "string" then
+				names[#names + 1] = preset.name
+			else
+				nameless = nameless + 1
+			end
 		end
-		folders[#folders + 1] = { name = folder.name, presets = names }
+		if #names > 0 then
+			folders[#folders + 1] = { name = folder.name, presets = names }
+		end
+	end
+	if nameless > 0 then
+		Sdk.warn("developPresets: " .. nameless .. " presets without a name left out")
 	end
 	local url, dropped = Answer.url(folders)
 	if dropped > 0 then
@@ -51,7 +62,7 @@ local function findPreset(folderName, name)
 end
 
 local function applyPreset(folderName, name)
-	local label = folderName .. " / " .. name
+	local label = Url.quote(folderName) .. " / " .. Url.quote(name)
 	local missing = Sdk.missing({ "developPresetFolders", "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" })
 	if missing then
 		Sdk.log("developPresets: Lightroom lacks " .. missing)
@@ -62,9 +73,9 @@ local function applyPreset(folderName, name)
 		Sdk.log("developPresets: no preset " .. label)
 		return
 	end
-	local photos = Photos.targets()
+	local photos = Photos.targets("developPresets")
 	if #photos == 0 then
-		Sdk.log("developPresets: no photo selected for " .. label)
+		Sdk.log("developPresets: no photo to change for " .. label)
 		return
 	end
 	missing = Sdk.missing({ "applyDevelopPreset" }, photos[1])

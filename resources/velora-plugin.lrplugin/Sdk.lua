@@ -7,17 +7,21 @@ docs/plugin.md lists what each call is used for and which ones still need checki
 
 Older Lightroom versions lack some calls. `Sdk.missing(names, photo)` tells a handler, before it
 changes anything, which of the calls it needs is absent; the wrappers below also return nil
-instead of failing when their call is absent, so a forgotten check never raises.
+instead of failing when their call is absent, so a forgotten check never raises. Looking a name
+up may itself raise (a namespace that guards its names, a namespace this Lightroom lacks): every
+look-up is protected, and a name that raises counts as absent.
 ]]
 
 local Sdk = {}
 
 local namespaces = {}
 
+-- The namespace, or an empty table when this Lightroom cannot import it.
 local function namespace(name)
 	local found = namespaces[name]
 	if found == nil then
-		found = import(name)
+		local ok, imported = pcall(import, name)
+		found = (ok and imported ~= nil) and imported or {}
 		namespaces[name] = found
 	end
 	return found
@@ -47,6 +51,7 @@ local calls = {
 	message = { namespace = "LrDialogs" },
 	getTargetPhoto = { catalog = true },
 	getTargetPhotos = { catalog = true },
+	getPhotosAvailableForEditing = { catalog = true },
 	withWriteAccessDo = { catalog = true },
 	getRawMetadata = { photo = true },
 	getDevelopSettings = { photo = true },
@@ -55,9 +60,12 @@ local calls = {
 	quickDevelopCropAspect = { photo = true },
 }
 
+-- object[name] when it is a function, else nil; a look-up that raises answers nil.
 local function functionOf(object, name)
-	local found = object[name]
-	if type(found) == "function" then
+	local ok, found = pcall(function()
+		return object[name]
+	end)
+	if ok and type(found) == "function" then
 		return found
 	end
 	return nil
@@ -189,6 +197,30 @@ function Sdk.selectedPhotos()
 	return callMethod(catalog(), "getTargetPhotos") or {}
 end
 
+--[[
+The photos of `photos` that no background operation (AI Denoise) holds locked, as Lightroom
+answers them, or nil when this Lightroom cannot tell (before 15.3) or gives no list.
+]]
+function Sdk.photosAvailableForEditing(photos)
+	local answer = callMethod(catalog(), "getPhotosAvailableForEditing", photos)
+	if type(answer) ~= "table" then
+		return nil
+	end
+	return answer
+end
+
+-- What tells two photo objects for the same photo apart from others: the catalog's identifier
+-- of the photo where Lightroom offers it, else the object itself.
+function Sdk.photoKey(photo)
+	local ok, identifier = pcall(function()
+		return photo.localIdentifier
+	end)
+	if ok and identifier ~= nil then
+		return identifier
+	end
+	return photo
+end
+
 function Sdk.metadata(photo, key)
 	return callMethod(photo, "getRawMetadata", key)
 end
@@ -210,17 +242,22 @@ function Sdk.cropAspect(photo, aspect)
 	return callMethod(photo, "quickDevelopCropAspect", aspect)
 end
 
+-- How long a command waits for another writer to finish, in seconds.
+Sdk.writeTimeout = 10
+
 --[[
-Runs fn with write access to the catalog, waiting up to ten seconds for another writer.
-Returns true when fn ran, or false and a reason.
+Runs fn with write access to the catalog, waiting up to writeTimeout seconds for another writer;
+Lightroom answers "aborted" when that time passes. Returns true when fn ran, or false and a
+reason. Lightroom may record the changes made inside as more than one history step.
 ]]
 function Sdk.withWriteAccess(actionName, fn)
 	local target = catalog()
-	if target == nil or functionOf(target, "withWriteAccessDo") == nil then
+	local withWriteAccessDo = target and functionOf(target, "withWriteAccessDo")
+	if withWriteAccessDo == nil then
 		return false, "no write access call"
 	end
 	local ok, result = Sdk.pcall(function()
-		return target:withWriteAccessDo(actionName, fn, { timeout = 10 })
+		return withWriteAccessDo(target, actionName, fn, { timeout = Sdk.writeTimeout })
 	end)
 	if not ok then
 		return false, tostring(result)

@@ -5,6 +5,7 @@ what it has done since Lightroom started.
 
 local Sdk = require("Sdk")
 local Queue = require("Queue")
+local Url = require("Url")
 local Info = require("Info")
 
 local version = Info.VERSION
@@ -19,8 +20,12 @@ Sdk.startTask("Velora status", function()
 			.. stats.failed
 			.. ", waiting: "
 			.. stats.pending
+			.. "; held-key moves merged: "
+			.. stats.merged
+			.. ", dropped: "
+			.. stats.dropped
 			.. "); last: "
-			.. tostring(stats.last or "none")
+			.. (stats.last and Url.quote(stats.last) or "none")
 			.. "."
 	)
 end)

@@ -58,14 +58,23 @@ end
 
 -- aspectRatio ---------------------------------------------------------------------------------
 
+-- The sides of an aspect ratio: Velora sends 1 to 16, 8.5 included.
+local minimumSide, maximumSide = 1, 100
+
+local function side(item)
+	local value = item and Url.number(item.value)
+	if value and value >= minimumSide and value <= maximumSide then
+		return value
+	end
+	return nil
+end
+
 local function aspectOf(items)
 	if #items == 1 and items[1].name == "asshot" and items[1].value == nil then
 		return "asshot"
 	end
-	local wItem, hItem = Url.item(items, "w"), Url.item(items, "h")
-	local w = wItem and Url.number(wItem.value)
-	local h = hItem and Url.number(hItem.value)
-	if w and h and w > 0 and h > 0 then
+	local w, h = side(Url.item(items, "w")), side(Url.item(items, "h"))
+	if w and h then
 		return { w = w, h = h }
 	end
 	return nil
@@ -74,15 +83,15 @@ end
 function Tools.aspectRatio(command)
 	local aspect = aspectOf(command.items)
 	if aspect == nil then
-		Sdk.log("aspectRatio ignored: expected w and h, or asshot")
+		Sdk.log("aspectRatio ignored: expected w and h from " .. minimumSide .. " to " .. maximumSide .. ", or asshot")
 		return
 	end
 	if lacks("aspectRatio", { "getTargetPhoto", "getTargetPhotos" }) then
 		return
 	end
-	local photos = Photos.targets()
+	local photos = Photos.targets("aspectRatio")
 	if #photos == 0 then
-		Sdk.log("aspectRatio: no photo selected")
+		Sdk.log("aspectRatio: no photo to change")
 		return
 	end
 	local missing = Sdk.missing({ "quickDevelopCropAspect" }, photos[1])
@@ -113,9 +122,9 @@ local function uprightPhotos(mode)
 	if lacks("transform", { "getTargetPhoto", "getTargetPhotos", "withWriteAccessDo" }) then
 		return
 	end
-	local photos = Photos.targets()
+	local photos = Photos.targets("transform")
 	if #photos == 0 then
-		Sdk.log("transform: no photo selected")
+		Sdk.log("transform: no photo to change")
 		return
 	end
 	local missing = Sdk.missing({ "applyDevelopSettings" }, photos[1])
@@ -137,14 +146,14 @@ function Tools.transform(command)
 	local name = single(command)
 	local mode = name and uprightModes[name]
 	if mode == nil then
-		Sdk.log("transform ignored: unknown mode " .. tostring(name))
+		Sdk.log("transform ignored: unknown mode " .. Url.quote(name))
 		return
 	end
 	if Sdk.currentModule() ~= "develop" then
 		uprightPhotos(mode)
 		return
 	end
-	if lacks("transform", { "setValue" }) then
+	if lacks("transform", { "setValue" }) or Photos.editedIsLocked("transform") then
 		return
 	end
 	Sdk.setDevelopValue("PerspectiveUpright", mode)
@@ -231,7 +240,7 @@ function Tools.remove(command)
 	elseif name == "aiNextVariation" or name == "aiPreviousVariation" then
 		browseVariation(name)
 	else
-		Sdk.log("remove ignored: unknown item " .. tostring(name))
+		Sdk.log("remove ignored: unknown item " .. Url.quote(name))
 	end
 end
 
@@ -239,13 +248,16 @@ end
 
 function Tools.edit(command)
 	if single(command) ~= "aiDenoise" then
-		Sdk.log("edit ignored: unknown item " .. tostring(single(command)))
+		Sdk.log("edit ignored: unknown item " .. Url.quote(single(command)))
 		return
 	end
 	if Sdk.missing({ "setEnhance" }) and lacks("edit aiDenoise", { "toggleEnhance" }) then
 		return
 	end
-	if inDevelop("edit aiDenoise", true) and Sdk.enableDenoise() == "toggled" then
+	if not inDevelop("edit aiDenoise", true) or Photos.editedIsLocked("edit aiDenoise") then
+		return
+	end
+	if Sdk.enableDenoise() == "toggled" then
 		Sdk.log("edit aiDenoise: toggled, as this Lightroom cannot only turn it on")
 	end
 end

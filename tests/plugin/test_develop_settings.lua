@@ -100,7 +100,7 @@ t.test("developSetting with nothing selected changes nothing, not the whole film
 	world, handler = t.plugin(world)
 	t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward"))
 	t.eq(#world:changesOf("setting"), 0)
-	t.truthy(world:logged("no photo selected"))
+	t.truthy(world:logged("no photo to change"))
 end)
 
 t.test("developSetting skips videos in the selection", function()

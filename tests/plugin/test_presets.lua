@@ -198,7 +198,7 @@ t.test("a preset is looked up by exact names, also in a second folder of the sam
 	t.same(world.photos.a.presets, { "Same/two" })
 	t.send(world, handler, t.url .. "developPresets?Same=three", t.url .. "developPresets?Same=Two")
 	t.same(world.photos.a.presets, { "Same/two" })
-	t.truthy(world:logged("no preset Same / three"))
+	t.truthy(world:logged('no preset "Same" / "three"'))
 end)
 
 t.test("developPresets does nothing where it cannot apply", function()
@@ -209,7 +209,7 @@ t.test("developPresets does nothing where it cannot apply", function()
 		{ name = "nothing selected", url = t.url .. "developPresets?Portraits=Soft%20Light",
 			setup = function(world)
 				world:select()
-			end, log = "no photo selected" },
+			end, log = "no photo to change" },
 		{ name = "older Lightroom", url = t.url .. "developPresets?Portraits=Soft%20Light",
 			setup = function(world)
 				world.absent["LrPhoto.applyDevelopPreset"] = true

@@ -32,10 +32,11 @@ t.test("a burst of commands is carried out in order by one worker", function()
 	}
 	t.send(fake, handler, unpack(urls))
 	t.eq(fake.tasksStarted, 1)
-	t.eq(history(fake), "+ + w1 - + w2 + + w3 -")
+	-- Consecutive moves the same way arrive as one; nothing overtakes anything.
+	t.eq(history(fake), "+ w1 - + w2 + w3 -")
 	t.near(fake:setting("a", "Exposure2012"), 1.5)
 	t.near(fake:setting("b", "Exposure2012"), 1.5)
-	t.eq(#fake:changesOf("write"), 7, "one write access per change, none overlapping")
+	t.eq(#fake:changesOf("write"), 5, "one write access per change, none overlapping")
 end)
 
 t.test("commands arriving while the worker waits for Lightroom join the same queue", function()
@@ -65,7 +66,7 @@ t.test("a command that fails is logged and the next ones still run", function()
 	local handler
 	fake, handler = t.plugin(fake)
 	t.send(fake, handler, aspect(1), exposure("forward"))
-	t.truthy(fake:logged("command aspectRatio failed: disk full"))
+	t.truthy(fake:logged('command "aspectRatio" failed: disk full'))
 	t.near(fake:setting("a", "Exposure2012"), 0.5)
 end)
 
@@ -127,5 +128,6 @@ t.test("the status menu item reports the version and what was done", function()
 	fake:run()
 	t.eq(#fake.messages, 1)
 	t.eq(fake.messages[1].title, "Velora plug-in 1.0.0")
-	t.truthy(string.find(fake.messages[1].text, "carried out: 2 (failed: 0, waiting: 0); last: unknownCommand", 1, true))
+	t.truthy(string.find(fake.messages[1].text,
+		'carried out: 2 (failed: 0, waiting: 0; held-key moves merged: 0, dropped: 0); last: "unknownCommand"', 1, true))
 end)

@@ -220,7 +220,7 @@ t.test("aspect ratio and Upright change nothing with no photo selected", functio
 		fake, handler = t.plugin(fake)
 		t.send(fake, handler, t.url .. url)
 		t.eq(#fake.changes, 0, url)
-		t.truthy(fake:logged("no photo selected"), url)
+		t.truthy(fake:logged("no photo to change"), url)
 	end
 end)
 
