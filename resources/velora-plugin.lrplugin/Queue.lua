@@ -95,7 +95,8 @@ local function mergeOrDrop(command)
 	local request = DevelopSettings.parse(command.items)
 	command.request = request
 	local tail = last >= first and pending[last] or nil
-	if request and tail and tail.request and tail.path == command.path and DevelopSettings.merge(tail.request, request) then
+	local sameKind = request and tail and tail.request and tail.path == command.path
+	if sameKind and DevelopSettings.merge(tail.request, request) then
 		stats.merged = stats.merged + 1
 		return true
 	end

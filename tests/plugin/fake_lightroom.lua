@@ -8,10 +8,18 @@ commands, dialogs and every change made (`world.changes`, in order).
 
 Its namespaces and objects are strict: reading a name the fake does not know raises an error, so
 a misspelt SDK call fails the test. A known name listed in `world.absent` ("LrDevelopController.
-goToRemove") reads as nil, which is how an older Lightroom without that call looks to a plug-in.
-Photo setting changes and preset applications need write access, as in Lightroom, and two write
-accesses may not overlap; values outside a setting's range are refused rather than clamped, so a
-missing clamp in the plug-in shows. A call named in `world.failures` raises that text.
+goToRemove") reads as nil, which is how an older Lightroom without that call looks to a plug-in;
+with `world.absentRaises` reading it raises instead, as a namespace that guards its names may.
+Photo setting changes and preset applications need write access, as in Lightroom. A write access
+that finds another one open waits for it up to its `timeout` (one scheduler step is a second) and
+answers "aborted" when that passes; without a timeout it raises. Values outside a setting's range
+are refused rather than clamped, so a missing clamp in the plug-in shows. A call named in
+`world.failures` raises that text.
+
+AI Denoise locks its photo for `world.denoiseSteps` scheduler steps, as Lightroom's background
+operation does: changes to a locked photo raise, and `catalog:getPhotosAvailableForEditing` leaves
+it out. `world.plainLocalNames` makes masks know local_Whites / local_Blacks instead of the 2012
+names (getValue answers nil for the names a mask does not know).
 ]]
 
 local FakeLightroom = {}
@@ -38,6 +46,9 @@ local settingRanges = {
 
 FakeLightroom.settingRanges = settingRanges
 
+-- A preset name that getName answers as nil.
+FakeLightroom.noName = {}
+
 -- Develop module controls and the photo setting each one shows.
 local controls = {
 	Exposure = "Exposure2012",
@@ -55,7 +66,8 @@ local controls = {
 }
 
 -- The local adjustments of a mask, named as the SDK's documentation of LrDevelopController
--- names them (Whites and Blacks keep the 2012 suffix there; the others have none).
+-- names them (Whites and Blacks keep the 2012 suffix there, plain in newer references; the
+-- others have none). A mask knows one of the two names for each (see control).
 local localRanges = {
 	local_Temperature = { -100, 100 },
 	local_Tint = { -100, 100 },
@@ -65,11 +77,18 @@ local localRanges = {
 	local_Shadows = { -100, 100 },
 	local_Whites2012 = { -100, 100 },
 	local_Blacks2012 = { -100, 100 },
+	local_Whites = { -100, 100 },
+	local_Blacks = { -100, 100 },
 	local_Texture = { -100, 100 },
 	local_Clarity = { -100, 100 },
 	local_Dehaze = { -100, 100 },
 	local_Saturation = { -100, 100 },
 }
+
+-- The Whites and Blacks names a mask does not know: the plain ones, or with plainLocalNames the
+-- 2012 ones.
+local olderLocalNames = { local_Whites = true, local_Blacks = true }
+local plainLocalNames = { local_Whites2012 = true, local_Blacks2012 = true }
 
 local tools = { loupe = true, crop = true, dust = true, redeye = true, masking = true, upright = true }
 local spotTypes = { heal_patchmatch = true, heal = true, clone = true }
@@ -96,6 +115,9 @@ function FakeLightroom:strict(kind, members)
 				error(kind .. " has no member " .. tostring(key), 2)
 			end
 			if world.absent[kind .. "." .. key] then
+				if world.absentRaises then
+					error(kind .. " has no member " .. tostring(key) .. " in this version", 2)
+				end
 				return nil
 			end
 			local failure = world.failures[kind .. "." .. key]
@@ -129,6 +151,7 @@ function FakeLightroom.new()
 	world.presetFolders = {}
 	world.absent, world.failures = {}, {}
 	world.writeAccess = false
+	world.clock, world.denoiseSteps, world.nextIdentifier = 0, 3, 1
 	world.log, world.executed, world.messages, world.changes = {}, {}, {}, {}
 	world.executeStatus = 0
 	world.tasks, world.tasksStarted, world.taskErrors, world.inTask = {}, 0, {}, false
@@ -186,11 +209,13 @@ local function defaultSettings(raw)
 end
 
 -- description: { id = "a", fileFormat = "RAW", isVideo = false, denoise = false,
---                settings = { ... overrides } }
+--                fromJpeg = false, settings = { ... overrides } }
+-- A DNG made from a JPEG (fromJpeg) carries its white balance as an offset, as a JPEG does.
 function FakeLightroom:addPhoto(description)
-	local raw = description.fileFormat == "RAW" or description.fileFormat == "DNG"
+	local raw = (description.fileFormat == "RAW" or description.fileFormat == "DNG") and not description.fromJpeg
 	local photo = {
 		id = description.id,
+		localIdentifier = self.nextIdentifier,
 		fileFormat = description.fileFormat or "RAW",
 		isVideo = description.isVideo or false,
 		settings = defaultSettings(raw),
@@ -213,9 +238,21 @@ function FakeLightroom:select(...)
 	self.active = self.selected[1]
 end
 
+function FakeLightroom:isLocked(photo)
+	return photo.lockedUntil ~= nil and self.clock < photo.lockedUntil
+end
+
+function FakeLightroom:requireUnlocked(photo, name)
+	if self:isLocked(photo) then
+		error(name .. ": photo " .. photo.id .. " is locked by a background operation", 3)
+	end
+end
+
 function FakeLightroom:photoObject(photo)
 	local world = self
+	self.nextIdentifier = self.nextIdentifier + 1
 	return self:strict("LrPhoto", {
+		localIdentifier = photo.localIdentifier,
 		getRawMetadata = function(_, key)
 			world:requireTask("LrPhoto:getRawMetadata")
 			local metadata = { fileFormat = photo.fileFormat, isVideo = photo.isVideo, uuid = photo.id }
@@ -232,6 +269,7 @@ function FakeLightroom:photoObject(photo)
 			if not world.writeAccess then
 				error("LrPhoto:applyDevelopSettings needs write access", 2)
 			end
+			world:requireUnlocked(photo, "LrPhoto:applyDevelopSettings")
 			for key, value in pairs(settings) do
 				local range = settingRanges[key]
 				if range == nil or photo.settings[key] == nil then
@@ -246,10 +284,12 @@ function FakeLightroom:photoObject(photo)
 			if not world.writeAccess then
 				error("LrPhoto:applyDevelopPreset needs write access", 2)
 			end
+			world:requireUnlocked(photo, "LrPhoto:applyDevelopPreset")
 			photo.presets[#photo.presets + 1] = preset.folder .. "/" .. preset.name
 			world:record({ kind = "preset", photo = photo.id, folder = preset.folder, name = preset.name })
 		end,
 		quickDevelopCropAspect = function(_, aspect)
+			world:requireUnlocked(photo, "LrPhoto:quickDevelopCropAspect")
 			photo.crop = aspect
 			world:record({ kind = "crop", photo = photo.id, aspect = aspect })
 		end,
@@ -291,6 +331,9 @@ function FakeLightroom:presetFolderObjects()
 		for index, name in ipairs(folder.presets) do
 			presets[index] = world:strict("LrDevelopPreset", {
 				getName = function()
+					if name == FakeLightroom.noName then
+						return nil
+					end
 					return name
 				end,
 				getUuid = function()
@@ -326,16 +369,20 @@ function FakeLightroom:editedPhoto(name)
 	return photo
 end
 
--- The photo setting a control shows, or for a local adjustment the selected mask's value table.
+-- The photo setting a control shows, or for a local adjustment the selected mask's value table;
+-- also the range and the photo. Nothing for a local adjustment name the masks do not know.
 function FakeLightroom:control(param)
+	local photo = self:activePhoto()
 	if localRanges[param] then
 		local mask = self.tool == "masking" and self.selectedMask and self.masks[self.selectedMask]
 		if not mask then
 			error("no mask selected for " .. param, 3)
 		end
-		return mask.values, param, localRanges[param]
+		if (self.plainLocalNames and plainLocalNames or olderLocalNames)[param] then
+			return nil
+		end
+		return mask.values, param, localRanges[param], photo
 	end
-	local photo = self:activePhoto()
 	if photo == nil then
 		error("no photo in the Develop module", 3)
 	end
@@ -346,7 +393,7 @@ function FakeLightroom:control(param)
 	if key == nil then
 		error("unknown develop control " .. tostring(param), 3)
 	end
-	return photo.settings, key, settingRanges[key]
+	return photo.settings, key, settingRanges[key], photo
 end
 
 function FakeLightroom:developController()
@@ -360,14 +407,21 @@ function FakeLightroom:developController()
 	return self:strict("LrDevelopController", {
 		getValue = developCall("getValue", function(param)
 			local values, key = world:control(param)
-			return values[key]
+			return values and values[key]
 		end),
 		getRange = developCall("getRange", function(param)
-			local _, _, range = world:control(param)
+			local values, _, range = world:control(param)
+			if values == nil then
+				return nil
+			end
 			return range[1], range[2]
 		end),
 		setValue = developCall("setValue", function(param, value)
-			local values, key, range = world:control(param)
+			local values, key, range, photo = world:control(param)
+			if values == nil then
+				error("setValue of an unknown local adjustment " .. param, 2)
+			end
+			world:requireUnlocked(photo, "LrDevelopController.setValue")
 			checkRange(param, value, range)
 			values[key] = value
 			world:record({ kind = "control", param = param, value = value })
@@ -420,18 +474,27 @@ function FakeLightroom:developController()
 			world.variation = world.variation - 1
 			world:record({ kind = "variation", step = -1 })
 		end),
-		-- Enhancements (AI Denoise) belong to the photo being edited.
+		-- Enhancements (AI Denoise) belong to the photo being edited; turning one on starts the
+		-- background operation that locks the photo.
 		setEnhance = developCall("setEnhance", function(param, value)
 			local photo = world:editedPhoto("setEnhance")
+			world:requireUnlocked(photo, "LrDevelopController.setEnhance")
 			photo.enhance[param] = value
 			world:record({ kind = "enhance", param = param, value = value })
+			world:lockForEnhance(photo)
 		end),
 		toggleEnhance = developCall("toggleEnhance", function(param)
 			local photo = world:editedPhoto("toggleEnhance")
+			world:requireUnlocked(photo, "LrDevelopController.toggleEnhance")
 			photo.enhance[param] = not photo.enhance[param]
 			world:record({ kind = "enhance", param = param, value = photo.enhance[param] })
+			world:lockForEnhance(photo)
 		end),
 	})
+end
+
+function FakeLightroom:lockForEnhance(photo)
+	photo.lockedUntil = self.clock + self.denoiseSteps
 end
 
 -- Tasks --------------------------------------------------------------------------------------------
@@ -468,8 +531,9 @@ function FakeLightroom:startTask(fn, name)
 	self.tasks[#self.tasks + 1] = { co = coroutine.create(fn), name = name or "task" }
 end
 
--- Resumes every live task once. Returns true while tasks remain.
+-- Resumes every live task once, one second of the fake clock. Returns true while tasks remain.
 function FakeLightroom:step()
+	self.clock = self.clock + 1
 	local current = self.tasks
 	self.tasks = {}
 	local live = {}
@@ -547,10 +611,31 @@ function FakeLightroom:catalogObject()
 			end
 			return result
 		end,
-		withWriteAccessDo = function(_, actionName, fn)
+		-- The photos of the list that no background operation holds locked.
+		getPhotosAvailableForEditing = function(_, photos)
+			local result = {}
+			for _, object in ipairs(photos) do
+				if not world:isLocked(world:photoOf(object)) then
+					result[#result + 1] = object
+				end
+			end
+			return result
+		end,
+		withWriteAccessDo = function(_, actionName, fn, options)
 			world:requireTask("LrCatalog:withWriteAccessDo")
 			if world.writeAccess then
-				error("LrCatalog:withWriteAccessDo: blocked by another write access", 2)
+				local timeout = type(options) == "table" and options.timeout
+				if not timeout then
+					error("LrCatalog:withWriteAccessDo: blocked by another write access", 2)
+				end
+				local deadline = world.clock + timeout
+				while world.writeAccess and world.clock < deadline do
+					coroutine.yield()
+				end
+				if world.writeAccess then
+					world:record({ kind = "aborted", name = actionName })
+					return "aborted"
+				end
 			end
 			world.writeAccess = true
 			coroutine.yield()
@@ -613,6 +698,29 @@ function FakeLightroom:buildNamespaces()
 			end,
 		}),
 	}
+end
+
+-- Another plug-in holding the catalog's write access for this many steps of the fake clock.
+function FakeLightroom:holdWriteAccess(steps)
+	local world = self
+	local release = self.clock + steps
+	self.writeAccess = true
+	self:startTask(function()
+		while world.clock < release do
+			coroutine.yield()
+		end
+		world.writeAccess = false
+	end, "other writer")
+end
+
+-- The fake's photo record behind a photo object.
+function FakeLightroom:photoOf(object)
+	for _, photo in pairs(self.photos) do
+		if photo.object == object then
+			return photo
+		end
+	end
+	error("not a photo of this catalog", 3)
 end
 
 -- Inspecting the world -----------------------------------------------------------------------------
