@@ -276,3 +276,107 @@ t.test("maskSlider does nothing where it cannot apply", function()
 		t.truthy(world:logged(case.log), case.name)
 	end
 end)
+
+-- White balance in Kelvin or as an offset -------------------------------------------------------------
+
+-- A DNG made from a JPEG carries an offset white balance like the JPEG it came from.
+local function dngWorld(module)
+	local world = t.library()
+	world:addPhoto({ id = "d", fileFormat = "DNG", fromJpeg = true })
+	world:addPhoto({ id = "r", fileFormat = "DNG" })
+	world.module = module
+	return world
+end
+
+t.test("a DNG made from a JPEG moves its offset temperature and tint, a raw DNG in Kelvin", function()
+	local temperature = developSetting("name=Temperature&amount=100.0&direction=forward&alternate_amount=2.0")
+	local tint = developSetting("name=Tint&amount=3.0&direction=backward")
+	-- Library: decided per photo from its develop settings.
+	local world = dngWorld("library")
+	world:select("d", "r")
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, temperature, tint)
+	t.eq(world:setting("d", "IncrementalTemperature"), 2)
+	t.eq(world:setting("d", "IncrementalTint"), -3)
+	t.eq(world:setting("r", "Temperature"), 5600)
+	t.eq(world:setting("r", "Tint"), 7)
+	-- Develop: decided from the Temperature control's range.
+	for _, case in ipairs({ { id = "d", key = "Incremental", to = 2 }, { id = "r", key = "", to = 5600 } }) do
+		world = dngWorld("develop")
+		world:select(case.id)
+		world, handler = t.plugin(world)
+		t.send(world, handler, temperature, tint)
+		t.eq(world:setting(case.id, case.key .. "Temperature"), case.to, case.id)
+		t.eq(world:setting(case.id, case.key .. "Tint"), case.id == "d" and -3 or 7, case.id)
+	end
+end)
+
+t.test("in Develop without a reported range the photo's settings decide the temperature unit", function()
+	local world = dngWorld("develop")
+	world:select("d")
+	world.absent["LrDevelopController.getRange"] = true
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Temperature&amount=100.0&direction=backward&alternate_amount=2.0"))
+	t.eq(world:setting("d", "IncrementalTemperature"), -2)
+end)
+
+-- Moves of nothing ----------------------------------------------------------------------------------
+
+t.test("a move of nothing writes nothing and leaves no history step", function()
+	local cases = {
+		{ module = "library", url = developSetting("name=Exposure&amount=0.0&direction=forward") },
+		{ module = "library", url = developSetting("name=Exposure&amount=0&direction=backward&change=2.0") },
+		{ module = "library", url = developSetting("name=Temperature&amount=100.0&direction=forward&alternate_amount=0.0"),
+			select = "j" },
+		{ module = "develop", url = developSetting("name=Contrast&amount=0.0&direction=forward") },
+		{ module = "develop", url = maskSlider("name=Exposure&amount=0.0&direction=forward"), mask = true },
+	}
+	for _, case in ipairs(cases) do
+		local world = t.library()
+		world.module = case.module
+		if case.select then
+			world:select(case.select)
+		end
+		if case.mask then
+			world.tool = "masking"
+			world:addMask("m")
+			world.selectedMask = "m"
+		end
+		local handler
+		world, handler = t.plugin(world)
+		t.send(world, handler, case.url)
+		t.same(world.changes, {}, case.url)
+	end
+end)
+
+-- Whites and Blacks on masks ------------------------------------------------------------------------
+
+t.test("mask Whites and Blacks use the 2012 names, and the plain names where those answer nothing", function()
+	for _, plain in ipairs({ false, true }) do
+		for _, title in ipairs({ "Whites", "Blacks" }) do
+			local world = maskWorld()
+			world.plainLocalNames = plain
+			local handler
+			world, handler = t.plugin(world)
+			t.send(world, handler, maskSlider("name=" .. title .. "&amount=10.0&direction=forward"))
+			local param = "local_" .. title .. (plain and "" or "2012")
+			t.same(world.changes, { { kind = "control", param = param, value = 10 } }, param)
+			t.eq(#world.log, 0, param)
+		end
+	end
+end)
+
+-- Locked photos ---------------------------------------------------------------------------------------
+
+t.test("photos locked by AI Denoise are skipped, with a log line, and the others changed", function()
+	local world = t.library()
+	world.photos.b.lockedUntil = 1000
+	local handler
+	world, handler = t.plugin(world)
+	t.send(world, handler, developSetting("name=Exposure&amount=0.5&direction=forward"))
+	t.eq(world:setting("a", "Exposure2012"), 0.5)
+	t.eq(world:setting("b", "Exposure2012"), 0)
+	t.truthy(world:logged("developSetting: 1 photo skipped, locked by a background operation"))
+end)

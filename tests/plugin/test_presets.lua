@@ -232,3 +232,14 @@ t.test("developPresets does nothing where it cannot apply", function()
 		t.truthy(world:logged(case.log), case.name)
 	end
 end)
+
+t.test("a preset without a name is left out of the list, not the whole list", function()
+	local FakeLightroom = require("fake_lightroom")
+	local world, handler = presetWorld({
+		{ name = "A", presets = { "one", FakeLightroom.noName, "two" } },
+		{ name = "B", presets = { FakeLightroom.noName } },
+	})
+	t.send(world, handler, listUrl)
+	t.same(openedUrls(world), { "velora:developPresets?A=one&A=two" })
+	t.truthy(world:logged("2 presets without a name left out"))
+end)

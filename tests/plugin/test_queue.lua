@@ -131,3 +131,111 @@ t.test("the status menu item reports the version and what was done", function()
 	t.truthy(string.find(fake.messages[1].text,
 		'carried out: 2 (failed: 0, waiting: 0; held-key moves merged: 0, dropped: 0); last: "unknownCommand"', 1, true))
 end)
+
+-- Held keys ---------------------------------------------------------------------------------------
+
+-- The queue of the plug-in loaded last.
+local function stats()
+	return require("Queue").stats()
+end
+
+local function move(path, query)
+	return t.url .. path .. "?" .. query
+end
+
+t.test("a held key's 30 queued Exposure moves arrive as one move with one write", function()
+	local fake, handler = t.plugin(t.library())
+	for _ = 1, 30 do
+		handler(move("developSetting", "name=Exposure&amount=0.1&direction=forward"))
+	end
+	t.eq(stats().pending, 1)
+	fake:run()
+	t.same(fake.taskErrors, {})
+	t.near(fake:setting("a", "Exposure2012"), 3)
+	t.near(fake:setting("b", "Exposure2012"), 3)
+	t.eq(#fake:changesOf("write"), 1)
+	t.eq(#fake:changesOf("setting"), 2, "one change per selected photo")
+end)
+
+t.test("moves that arrive while the worker waits for write access merge behind it", function()
+	local fake = t.library()
+	fake.photos.b.settings.Temperature, fake.photos.b.settings.IncrementalTemperature = nil, 0
+	local handler
+	fake, handler = t.plugin(fake)
+	handler(move("developSetting", "name=Temperature&amount=100.0&direction=backward&alternate_amount=2.0"))
+	fake:step()
+	for _ = 1, 20 do
+		handler(move("developSetting", "name=Temperature&amount=100.0&direction=backward&alternate_amount=2.0"))
+	end
+	fake:run()
+	t.eq(#fake:changesOf("write"), 2, "the running move, then the 20 merged ones")
+	t.eq(fake:setting("a", "Temperature"), 5500 - 2100)
+	t.eq(fake:setting("b", "IncrementalTemperature"), -42, "alternate amounts are summed too")
+end)
+
+t.test("only consecutive moves of the same setting, direction and change merge", function()
+	local cases = {
+		{ name = "other direction", second = "developSetting?name=Exposure&amount=0.1&direction=backward" },
+		{ name = "other change", second = "developSetting?name=Exposure&amount=0.1&direction=forward&change=2.0" },
+		{ name = "other slider", second = "developSetting?name=Contrast&amount=0.1&direction=forward" },
+		{ name = "mask, not photo", second = "maskSlider?name=Exposure&amount=0.1&direction=forward" },
+		{ name = "bad items", second = "developSetting?name=Exposure&amount=x&direction=forward" },
+		{ name = "a command between", between = "aspectRatio?w=1&h=1",
+			second = "developSetting?name=Exposure&amount=0.1&direction=forward" },
+	}
+	for _, case in ipairs(cases) do
+		local _, handler = t.plugin(t.library())
+		handler(move("developSetting", "name=Exposure&amount=0.1&direction=forward"))
+		if case.between then
+			handler(t.url .. case.between)
+		end
+		handler(t.url .. case.second)
+		t.eq(stats().pending, case.between and 3 or 2, case.name)
+		t.eq(stats().merged, 0, case.name)
+	end
+	-- A change of 1.0 is the same as none.
+	local _, handler = t.plugin(t.library())
+	handler(move("developSetting", "name=Exposure&amount=0.1&direction=forward"))
+	handler(move("developSetting", "name=Exposure&amount=0.1&direction=forward&change=1.0"))
+	t.eq(stats().pending, 1)
+end)
+
+t.test("a move that finds the queue full is dropped and logged; other commands always join", function()
+	local fake, handler = t.plugin(t.library())
+	local directions = { "forward", "backward" }
+	for index = 1, 40 do
+		handler(move("developSetting", "name=Exposure&amount=0.5&direction=" .. directions[index % 2 + 1]))
+	end
+	-- Past the limit every other move still merges into the last one waiting, which goes the
+	-- same way; the others are dropped.
+	t.eq(stats().pending, require("Queue").limit)
+	t.eq(stats().dropped, 4)
+	t.eq(stats().merged, 4)
+	t.truthy(fake:logged("command queue full %(32 waiting%): developSetting Exposure dropped"))
+	handler(t.url .. "aspectRatio?w=3&h=1")
+	handler(t.url .. "edit?aiDenoise")
+	t.eq(stats().pending, require("Queue").limit + 2)
+	fake:run()
+	t.same(fake.taskErrors, {})
+	t.eq(fake.photos.a.crop.w, 3)
+	t.eq(fake.photos.a.enhance.denoise, true)
+	t.eq(stats().pending, 0)
+	t.eq(stats().handled, require("Queue").limit + 2)
+end)
+
+t.test("a write access that times out is logged and the queue goes on", function()
+	local fake, handler = t.plugin(t.library())
+	fake:holdWriteAccess(15)
+	handler(exposure("forward"))
+	handler(aspect(2))
+	fake:run()
+	t.same(fake.taskErrors, {})
+	t.same(fake:changesOf("aborted"), { { kind = "aborted", name = "Velora: Exposure" } })
+	t.truthy(fake:logged("developSetting Exposure not applied: write access timed out"))
+	t.eq(fake:setting("a", "Exposure2012"), 0)
+	t.eq(fake.photos.a.crop.w, 2, "the next command ran")
+	-- A writer that lets go within the timeout is waited for.
+	fake:holdWriteAccess(5)
+	t.send(fake, handler, exposure("forward"))
+	t.eq(fake:setting("a", "Exposure2012"), 0.5)
+end)

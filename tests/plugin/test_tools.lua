@@ -96,6 +96,11 @@ end)
 t.test("basic commands with bad items are ignored", function()
 	local urls = {
 		"aspectRatio?w=0&h=1",
+		"aspectRatio?w=0.5&h=1",
+		"aspectRatio?w=1&h=101",
+		"aspectRatio?w=1e300&h=1",
+		"aspectRatio?w=1e999&h=1",
+		"aspectRatio?w=-2&h=3",
 		"aspectRatio?w=2",
 		"aspectRatio?w=two&h=3",
 		"aspectRatio?asshot=1",
@@ -237,4 +242,81 @@ t.test("the Remove tool and AI Denoise wait for the switch to Develop, and give 
 	t.send(fake, handler, t.url .. "edit?aiDenoise")
 	t.same(fake.changes, { switch })
 	t.truthy(fake:logged("edit aiDenoise: only in the Develop module"))
+end)
+
+t.test("aspect ratio sides from 1 to 100 are taken", function()
+	for _, side in ipairs({ "1", "100", "100.0", "1e2", "99.5" }) do
+		local fake, handler = t.plugin(world("develop"))
+		t.send(fake, handler, t.url .. "aspectRatio?w=" .. side .. "&h=" .. side)
+		t.eq(#fake:changesOf("crop"), 1, side)
+	end
+end)
+
+-- A namespace may raise for a name it lacks instead of answering nil; the fall-backs still run.
+t.test("older Lightroom versions whose namespaces raise for absent names get the same fall-backs", function()
+	local fake = world("develop")
+	fake.absentRaises = true
+	fake.absent["LrDevelopController.goToRemove"] = true
+	fake.absent["LrDevelopController.setRemovePanelPreferences"] = true
+	fake.absent["LrDevelopController.setEnhance"] = true
+	fake.absent["LrCatalog.getPhotosAvailableForEditing"] = true
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "remove?clone", t.url .. "edit?aiDenoise")
+	t.same(fake.changes, {
+		{ kind = "tool", tool = "dust" },
+		{ kind = "enhance", param = "denoise", value = true },
+	})
+	t.truthy(fake:logged("edit aiDenoise: toggled"))
+	-- A call missing everywhere is still a logged no-op.
+	fake = world("develop")
+	fake.absentRaises = true
+	fake.absent["LrDevelopController.gotoNextVariation"] = true
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "remove?aiNextVariation")
+	t.same(fake.changes, {})
+	t.truthy(fake:logged("Lightroom lacks LrDevelopController.gotoNextVariation"))
+end)
+
+-- Denoise runs in the background and locks its photo; what waits behind it for that photo must
+-- not fail on the lock.
+t.test("commands behind AI Denoise skip its locked photo, with a log line", function()
+	local cases = {
+		{ module = "develop", url = "developSetting?name=Exposure&amount=0.5&direction=forward",
+			log = "developSetting: 1 photo skipped" },
+		{ module = "develop", url = "transform?uprightAuto", log = "transform: 1 photo skipped" },
+		{ module = "develop", url = "aspectRatio?w=2&h=3", log = "aspectRatio: 1 photo skipped" },
+		{ module = "develop", url = "edit?aiDenoise", log = "edit aiDenoise: 1 photo skipped" },
+		-- Opening a tool changes no photo: it still runs.
+		{ module = "library", url = "remove?heal", tool = "dust" },
+	}
+	for _, case in ipairs(cases) do
+		local fake = world(case.module)
+		fake.photos.a.enhance.denoise = false
+		local handler
+		fake, handler = t.plugin(fake)
+		t.send(fake, handler, t.url .. "edit?aiDenoise", t.url .. case.url)
+		t.same(fake.taskErrors, {}, case.url)
+		t.truthy(case.log == nil or fake:logged(case.log), case.url .. " in " .. case.module)
+		local changed = 0
+		for _, change in ipairs(fake.changes) do
+			if change.photo == "a" or change.kind == "control" then
+				changed = changed + 1
+			end
+		end
+		t.eq(changed, 0, case.url .. ": photo a left alone")
+		t.eq(#fake:changesOf("enhance"), 1, case.url)
+		if case.tool then
+			t.eq(fake.tool, case.tool, case.url)
+		end
+	end
+	-- Before 15.3 nothing tells which photos are locked: the change fails, is logged, and the
+	-- queue goes on.
+	local fake = world("develop")
+	fake.absent["LrCatalog.getPhotosAvailableForEditing"] = true
+	local handler
+	fake, handler = t.plugin(fake)
+	t.send(fake, handler, t.url .. "edit?aiDenoise", t.url .. "transform?uprightAuto", t.url .. "remove?clone")
+	t.truthy(fake:logged('command "transform" failed: .*locked'))
+	t.eq(fake.tool, "dust")
 end)

@@ -157,7 +157,8 @@ t.test("numbers of up to 32 characters are read, longer ones refused", function(
 	end
 	-- And through a command: a 32-character amount moves the slider.
 	local world, handler = t.plugin(t.library())
-	t.send(world, handler, t.url .. "developSetting?name=Exposure&amount=0.250000000000000000000000000000&direction=forward")
+	local amount = "0.250000000000000000000000000000"
+	t.send(world, handler, t.url .. "developSetting?name=Exposure&amount=" .. amount .. "&direction=forward")
 	t.eq(world:setting("a", "Exposure2012"), 0.25)
 end)
 
