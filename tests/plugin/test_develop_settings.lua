@@ -10,7 +10,7 @@ local function maskSlider(query)
 	return t.url .. "maskSlider?" .. query
 end
 
-t.test("developSetting in the Library changes every selected photo in one undo step", function()
+t.test("developSetting in the Library changes every selected photo in one write access", function()
 	local world, handler = t.plugin(t.library())
 	t.send(world, handler, developSetting("name=Exposure&amount=0.1&direction=forward"))
 	t.near(world:setting("a", "Exposure2012"), 0.1)

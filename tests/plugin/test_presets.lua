@@ -161,7 +161,7 @@ local function applyUrl(folder, preset)
 	return t.url .. "developPresets?" .. Url.encode(folder) .. "=" .. Url.encode(preset)
 end
 
-t.test("a preset slot applies its preset to every selected photo in one undo step", function()
+t.test("a preset slot applies its preset to every selected photo in one write access", function()
 	local folders = fixtureFolders()
 	for _, folder in ipairs(folders) do
 		for _, preset in ipairs(folder.presets) do

@@ -127,7 +127,7 @@ t.test("the status menu item reports the version and what was done", function()
 	require("StatusMenuItem")
 	fake:run()
 	t.eq(#fake.messages, 1)
-	t.eq(fake.messages[1].title, "Velora plug-in 1.0.0")
+	t.eq(fake.messages[1].title, "Velora plug-in 1.0.1")
 	t.truthy(string.find(fake.messages[1].text,
 		'carried out: 2 (failed: 0, waiting: 0; held-key moves merged: 0, dropped: 0); last: "unknownCommand"', 1, true))
 end)
