@@ -135,7 +135,6 @@ function DevelopSettings.merge(into, request)
 	if into.alternate then
 		into.alternate = into.alternate + request.alternate
 	end
-	into.presses = (into.presses or 1) + 1
 	return true
 end
 
