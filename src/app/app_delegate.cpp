@@ -38,7 +38,7 @@ AppDelegate::AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels)
       store_(ports_.userDefaults, queue_),
       controller_(ports_.workspace, queue_, ports_.alerts, ports_.pluginLocations),
       actionContext_{ports_.accessibility, ports_.eventTap, controller_, store_},
-      perms_(ports_.inputAccess, ports_.alerts, ports_.log, ports_.workspace),
+      perms_(ports_.inputAccess, ports_.alerts, ports_.log, ports_.workspace, queue_),
       hud_([this](std::chrono::milliseconds delay, std::function<void()> work) {
           queue_.postAfter(delay, std::move(work));
       }),
@@ -133,7 +133,7 @@ void AppDelegate::didFinishLaunching() {
     }));
 
     engine_ = std::make_unique<LREngine>(
-        LREngineEnvironment{queue_, ports_.workspace, perms_, actionContext_, engineErrors_,
+        LREngineEnvironment{queue_, automation_, ports_.workspace, perms_, actionContext_, engineErrors_,
                             std::cout, messagingTimeoutSetting(ports_.userDefaults, ports_.log)});
     // The state at launch is not announced; every later change is.
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {

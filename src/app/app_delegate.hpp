@@ -24,6 +24,7 @@
 #include "support/observable.hpp"
 #include "ui/heads_up_display.hpp"
 #include "ui/main_window.hpp"
+#include "support/thread_automation_queue.hpp"
 #include "ui/qt_main_queue.hpp"
 #include "ui/recorder_services.hpp"
 
@@ -89,6 +90,8 @@ class AppDelegate final : public QObject {
     LRController controller_;
     ActionContext actionContext_;
     AXPerms perms_;
+    // The automation thread; it stops after the engine, dropping what still waits.
+    ThreadAutomationQueue automation_;
     Broadcast<LREngineError> engineErrors_;
     std::unique_ptr<LREngine> engine_;
     HeadsUpDisplay hud_;

@@ -1,10 +1,20 @@
 #pragma once
 
-// Thread-safety: main thread; the context only refers to objects that live there.
+// Thread-safety: ActionContext refers to objects of the main thread and is used there only.
+// ActionJobContext is what a key's action carries to the automation thread: references to
+// ports that may be called from that thread (Accessibility, the event tap's posting, the
+// workspace's opening of URLs) and values captured on the main thread when the key was
+// decided. It never reaches back into main-thread state.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lightroom/lr_controller.hpp"
 #include "platform/accessibility.hpp"
 #include "platform/event_tap.hpp"
+#include "platform/workspace.hpp"
 #include "storage/configuration_store.hpp"
 
 namespace velora {
@@ -19,6 +29,40 @@ struct ActionContext final {
     LRController& controller;
     // The general settings (the plug-in routes) and the slider step rule.
     ConfigurationStore& store;
+};
+
+// The general settings a slider step reads, as they stood at its key.
+struct ActionSettings final {
+    bool libraryRoute = false;  // enableBasicDevelopAdjustmentsInLibrary
+    bool maskRoute = false;     // enableBasicDevelopAdjustmentsForMasks
+    // The current step of the incremental temperature slider (the step rule).
+    double incrementalTemperatureStep = 0;
+    bool operator==(const ActionSettings&) const = default;
+};
+
+// A running Lightroom Classic process as the plug-in channel needs it.
+struct LRProcessFacts final {
+    std::int32_t processIdentifier = 0;
+    std::optional<std::string> bundlePath;
+    // Read only for the actions that ask for it (AI Denoise).
+    std::optional<std::string> version;
+    bool operator==(const LRProcessFacts&) const = default;
+};
+
+struct ActionJobContext final {
+    Accessibility& accessibility;
+    EventTap& eventTap;
+    Workspace& workspace;
+    ActionSettings settings;
+    // The running Lightroom Classic processes, when the action may send a command.
+    std::vector<LRProcessFacts> lightroomProcesses;
+
+    // The process with this identifier, if it was running when the key was decided.
+    [[nodiscard]] const LRProcessFacts* lightroom(std::int32_t processIdentifier) const;
+    // Sends a command to the plug-in in that process. False when nothing was sent.
+    [[nodiscard]] bool sendCommand(std::string_view command,
+                                   std::span<const PluginQueryItem> queryItems,
+                                   std::int32_t processIdentifier);
 };
 
 }  // namespace velora

@@ -3,17 +3,15 @@
 
 #include <array>
 
-#include "automation/action_context.hpp"
 #include "automation/ax_element_access.hpp"
-#include "automation/focus_check.hpp"
-#include "automation/lr_action.hpp"
+#include "automation/lr_action_kinds.hpp"
 
 namespace velora {
 
 // No focus check: a bound Return is meant to confirm a text field too. The events carry no
 // flags, so modifiers the user still holds do not travel with them; when they cannot be
 // made nothing is posted, and the action has still done what it could.
-LRActionResult perform(const KeyAction& action, ActionContext& context, const AXElement&) {
+LRActionResult run(const KeyAction& action, ActionJobContext& context, const AXElement&) {
     const auto code = static_cast<std::uint16_t>(keyCode(action.actionable));
     const std::array<KeyEventToPost, 2> events{
         KeyEventToPost{code, true, 0},
@@ -23,14 +21,13 @@ LRActionResult perform(const KeyAction& action, ActionContext& context, const AX
     return {};
 }
 
-LRActionResult perform(const PluginCommandAction& action, ActionContext& context,
-                       const AXElement& application) {
-    if (auto focus = checkFocus(context.accessibility, application); !focus) return focus;
+LRActionResult run(const PluginCommandAction& action, ActionJobContext& context,
+                   const AXElement& application) {
     const auto processIdentifier = elementProcessIdentifier(context.accessibility, application);
     if (!processIdentifier) return fail(LRActionError(processIdentifier.error()));
     const auto path =
         std::visit([](auto command) { return commandPath(command); }, action.actionable);
-    (void)context.controller.sendCommand(path, action.parameters, *processIdentifier);
+    (void)context.sendCommand(path, action.parameters, *processIdentifier);
     return {};
 }
 

@@ -1,8 +1,13 @@
 #include "automation/lr_action.hpp"
 
+#include <algorithm>
+
 #include "automation/action_context.hpp"
 #include "automation/ax_hang_guard.hpp"
 #include "automation/ax_read_memo.hpp"
+#include "automation/focus_check.hpp"
+#include "automation/lr_action_kinds.hpp"
+#include "lightroom/command_url.hpp"
 #include "support/overloaded.hpp"
 
 namespace velora {
@@ -34,6 +39,20 @@ std::string LRActionError::text() const {
         value_);
 }
 
+const LRProcessFacts* ActionJobContext::lightroom(std::int32_t processIdentifier) const {
+    const auto found = std::ranges::find(lightroomProcesses, processIdentifier,
+                                         &LRProcessFacts::processIdentifier);
+    return found == lightroomProcesses.end() ? nullptr : &*found;
+}
+
+bool ActionJobContext::sendCommand(std::string_view command,
+                                   std::span<const PluginQueryItem> queryItems,
+                                   std::int32_t processIdentifier) {
+    const auto* process = lightroom(processIdentifier);
+    if (process == nullptr || !process->bundlePath) return false;
+    return openCommandURL(workspace, *process->bundlePath, command, queryItems);
+}
+
 namespace {
 
 // Runs `run` with every Accessibility call of it going through the guard: the first one that
@@ -41,29 +60,103 @@ namespace {
 // failures that followed (no focus, no menu bar, ...), the key is reported as that failure.
 // Above it, the memo of this press's answers spares asking twice.
 template <class Run>
-auto guarded(ActionContext& context, Run run) {
-    AXHangGuard guard(context.accessibility);
+auto guarded(Accessibility& accessibility, Run run) {
+    AXHangGuard guard(accessibility);
     AXReadMemo memo(guard);
-    ActionContext ofThisPress{memo, context.eventTap, context.controller, context.store};
-    auto result = run(ofThisPress);
+    auto result = run(static_cast<Accessibility&>(memo));
     if (guard.hasGivenUp()) {
         return decltype(result)(fail(LRActionError(AXFailure{axError::cannotComplete})));
     }
     return result;
 }
 
+bool isAIDenoise(const LRAction& action) {
+    const auto* press = std::get_if<PressAction>(&action);
+    const auto* item = press ? std::get_if<LRMenuItem>(&press->actionable) : nullptr;
+    return item != nullptr && *item == LRMenuItem::aiDenoise;
+}
+
+// Whether the action may send a command to the plug-in, and so needs Lightroom's processes.
+bool maySendCommand(const LRAction& action, const ActionSettings& settings) {
+    if (std::holds_alternative<PluginCommandAction>(action)) return true;
+    if (std::holds_alternative<OffsetValueAction>(action)) {
+        return settings.libraryRoute || settings.maskRoute;
+    }
+    return isAIDenoise(action);
+}
+
+LRActionReading afterFocus(const LRAction& action, ActionJobContext& context,
+                           const AXElement& application) {
+    return std::visit(Overloaded{
+                          [&](const OffsetValueAction& step) {
+                              return stepSlider(std::span(&step, 1), context, application);
+                          },
+                          [&](const auto& kind) -> LRActionReading {
+                              if (auto done = run(kind, context, application); !done)
+                                  return fail(done.error());
+                              return std::nullopt;
+                          },
+                      },
+                      action);
+}
+
 }  // namespace
 
-Result<std::optional<LRSliderReading>, LRActionError> performReading(const LRAction& action,
-                                                                     ActionContext& context,
-                                                                     const AXElement& application) {
-    using Answer = Result<std::optional<LRSliderReading>, LRActionError>;
-    return guarded(context, [&](ActionContext& ofThisPress) -> Answer {
-        if (const auto* step = std::get_if<OffsetValueAction>(&action))
-            return performSliderStep(*step, ofThisPress, application);
-        return std::visit([&](const auto& kind) { return perform(kind, ofThisPress, application); },
-                          action)
-            .map([] { return std::optional<LRSliderReading>(); });
+bool hasFocusCheck(const LRAction& action) { return !std::holds_alternative<KeyAction>(action); }
+
+LRActionResult checkFocusGuarded(Accessibility& accessibility, const AXElement& application) {
+    return guarded(accessibility,
+                   [&](Accessibility& ofThisCheck) { return checkFocus(ofThisCheck, application); });
+}
+
+ActionJobContext captureActionContext(ActionContext& context, const LRAction& action) {
+    const auto& settings = context.store.sharedSettings().value();
+    ActionJobContext captured{
+        context.accessibility, context.eventTap, context.controller.workspace(),
+        ActionSettings{settings.enableBasicDevelopAdjustmentsInLibrary,
+                       settings.enableBasicDevelopAdjustmentsForMasks,
+                       context.store.sliderStep(LRSlider::incrementalTemperature)},
+        {}};
+    if (!maySendCommand(action, captured.settings)) return captured;
+    for (const auto processIdentifier : context.controller.runningProcessIdentifiers().value()) {
+        const auto application = context.controller.runningApplication(processIdentifier);
+        LRProcessFacts facts{processIdentifier, application ? application->bundlePath : std::nullopt,
+                             std::nullopt};
+        if (isAIDenoise(action)) facts.version = context.controller.lightroomVersion(processIdentifier);
+        captured.lightroomProcesses.push_back(std::move(facts));
+    }
+    return captured;
+}
+
+LRActionReading performAfterFocus(const LRAction& action, ActionJobContext& context,
+                                  const AXElement& application) {
+    return guarded(context.accessibility, [&](Accessibility& ofThisPress) {
+        ActionJobContext guardedContext{ofThisPress, context.eventTap, context.workspace,
+                                        context.settings, context.lightroomProcesses};
+        return afterFocus(action, guardedContext, application);
+    });
+}
+
+LRActionReading performSliderStepsAfterFocus(std::span<const OffsetValueAction> steps,
+                                             ActionJobContext& context,
+                                             const AXElement& application) {
+    return guarded(context.accessibility, [&](Accessibility& ofThisPress) {
+        ActionJobContext guardedContext{ofThisPress, context.eventTap, context.workspace,
+                                        context.settings, context.lightroomProcesses};
+        return stepSlider(steps, guardedContext, application);
+    });
+}
+
+LRActionReading performReading(const LRAction& action, ActionContext& context,
+                               const AXElement& application) {
+    auto captured = captureActionContext(context, action);
+    return guarded(context.accessibility, [&](Accessibility& ofThisPress) -> LRActionReading {
+        if (hasFocusCheck(action)) {
+            if (auto focus = checkFocus(ofThisPress, application); !focus) return fail(focus.error());
+        }
+        ActionJobContext guardedContext{ofThisPress, captured.eventTap, captured.workspace,
+                                        captured.settings, captured.lightroomProcesses};
+        return afterFocus(action, guardedContext, application);
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Thread-safety: actions and their errors are plain values, copied freely between threads;
-// perform runs on the main thread only (every Accessibility call is made there).
+// Thread-safety: actions and their errors are plain values, copied freely between threads.
+// perform and performReading run on the main thread (they read its settings);
+// performAfterFocus and performSliderStepsAfterFocus run on any thread, the automation
+// thread among them, over what captureActionContext took on the main thread.
 //
 // The executable bindings the mapping stores under a shortcut and the engine runs when the
 // shortcut is pressed in Lightroom:
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +41,8 @@
 
 namespace velora {
 
-struct ActionContext;  // automation/action_context.hpp: the ports and services perform uses
+struct ActionContext;     // automation/action_context.hpp: the main thread's services
+struct ActionJobContext;  // the same, captured for the automation thread
 
 // The factor a scaled slider change is multiplied by: a smaller or a larger change. Two
 // factors are equal when their raw values are; the two ranges never overlap, so that is the
@@ -167,28 +171,42 @@ struct LRSliderReading final {
     bool operator==(const LRSliderReading&) const = default;
 };
 
-// A slider step that also answers what it wrote, for whoever tells the user; none when the
-// change went to the plug-in, which reports no value back.
-[[nodiscard]] Result<std::optional<LRSliderReading>, LRActionError> performSliderStep(
-    const OffsetValueAction& action, ActionContext& context, const AXElement& application);
+// What one key's action answers: for a slider step through Accessibility, the slider as it
+// left it; none otherwise (the plug-in reports no value back).
+using LRActionReading = Result<std::optional<LRSliderReading>, LRActionError>;
 
 // Runs the action against the Lightroom application element of the process the key event
-// is aimed at.
-[[nodiscard]] LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
-                                     const AXElement& application);
-[[nodiscard]] LRActionResult perform(const PressAction& action, ActionContext& context,
-                                     const AXElement& application);
-[[nodiscard]] LRActionResult perform(const KeyAction& action, ActionContext& context,
-                                     const AXElement& application);
-[[nodiscard]] LRActionResult perform(const PluginCommandAction& action, ActionContext& context,
-                                     const AXElement& application);
-// The engine's entry: the first Accessibility call that cannot complete (Lightroom does not
-// answer within its messaging timeout) ends the action, which then fails with that failure.
+// is aimed at, on the calling thread: the focus check, then the action. The first
+// Accessibility call that cannot complete (Lightroom does not answer within its messaging
+// timeout) ends the action, which then fails with that failure.
 [[nodiscard]] LRActionResult perform(const LRAction& action, ActionContext& context,
                                      const AXElement& application);
-// The same, also answering what a slider step wrote through Accessibility (for whoever
-// tells the user).
-[[nodiscard]] Result<std::optional<LRSliderReading>, LRActionError> performReading(
-    const LRAction& action, ActionContext& context, const AXElement& application);
+// The same, also answering what a slider step wrote through Accessibility.
+[[nodiscard]] LRActionReading performReading(const LRAction& action, ActionContext& context,
+                                             const AXElement& application);
+
+// The focus check of the actions that have one, with the same rule for a call that cannot
+// complete. Every action but KeyAction has one.
+[[nodiscard]] bool hasFocusCheck(const LRAction& action);
+[[nodiscard]] LRActionResult checkFocusGuarded(Accessibility& accessibility,
+                                               const AXElement& application);
+
+// Captures on the main thread what the action reads of it, for a run on another thread.
+[[nodiscard]] ActionJobContext captureActionContext(ActionContext& context,
+                                                    const LRAction& action);
+
+// The action once its focus check has passed: routes, lookups, reads, writes, presses and
+// commands. Runs on any thread; reads nothing but the captured context.
+[[nodiscard]] LRActionReading performAfterFocus(const LRAction& action, ActionJobContext& context,
+                                                const AXElement& application);
+
+// Several steps of one slider, pressed one after another, as one change: the slider is
+// read once, each step's delta is applied in order to the value read and clamped as one
+// press would, and the result is written once, so the value is exactly that of the presses
+// one by one. Through the plug-in, each run of steps with the same direction and change
+// goes as one command with their amounts summed. Every step is of the same slider.
+[[nodiscard]] LRActionReading performSliderStepsAfterFocus(std::span<const OffsetValueAction> steps,
+                                                           ActionJobContext& context,
+                                                           const AXElement& application);
 
 }  // namespace velora

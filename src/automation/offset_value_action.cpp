@@ -2,12 +2,11 @@
 // on screen (the Library module, a selected mask) and through Accessibility otherwise.
 
 #include <algorithm>
+#include <cmath>
 
-#include "automation/action_context.hpp"
 #include "automation/ax_element_access.hpp"
 #include "automation/ax_names.hpp"
-#include "automation/focus_check.hpp"
-#include "automation/lr_action.hpp"
+#include "automation/lr_action_kinds.hpp"
 #include "automation/menu_lookup.hpp"
 #include "automation/panel_lookup.hpp"
 #include "automation/slider_step.hpp"
@@ -23,33 +22,52 @@ bool isIn(const std::array<LRSlider, count>& list, LRSlider slider) {
     return std::ranges::find(list, slider) != list.end();
 }
 
-double incrementalTemperatureStep(ActionContext& context) {
-    return context.store.sliderStep(LRSlider::incrementalTemperature);
+// The amounts of steps pressed one after another, as one amount: their sum on a grid of a
+// billionth, so that three steps of 0.1 send "0.3" and not the sum's binary remainder.
+double summedAmount(std::span<const OffsetValueAction> steps) {
+    double sum = 0;
+    for (const auto& step : steps) sum += step.value;
+    return std::round(sum * 1e9) / 1e9;
 }
 
-// Sends the change to the plug-in, aimed at the process of the application element. Whether
-// it could be sent is not looked at: the key was meant for this slider either way.
-LRActionResult sendSliderChange(const OffsetValueAction& action, ActionContext& context,
-                                const AXElement& application, std::string_view command) {
-    const auto items = sliderChangeQueryItems(action, incrementalTemperatureStep(context));
+bool sameCommand(const OffsetValueAction& a, const OffsetValueAction& b) {
+    return a.direction == b.direction && a.change == b.change;
+}
+
+// Sends the change to the plug-in, aimed at the process of the application element: one
+// command for each run of steps with the same direction and change, their amounts summed.
+// Whether it could be sent is not looked at: the key was meant for this slider either way.
+LRActionReading sendSliderChanges(std::span<const OffsetValueAction> steps,
+                                  ActionJobContext& context, const AXElement& application,
+                                  std::string_view command) {
     const auto processIdentifier = elementProcessIdentifier(context.accessibility, application);
     if (!processIdentifier) return fail(LRActionError(processIdentifier.error()));
-    (void)context.controller.sendCommand(command, items, *processIdentifier);
-    return {};
+    const double incrementalStep = context.settings.incrementalTemperatureStep;
+    while (!steps.empty()) {
+        std::size_t count = 1;
+        while (count < steps.size() && sameCommand(steps[count], steps.front())) ++count;
+        auto merged = steps.front();
+        merged.value = count == 1 ? merged.value : summedAmount(steps.first(count));
+        const auto items =
+            sliderChangeQueryItems(merged, incrementalStep * static_cast<double>(count));
+        (void)context.sendCommand(command, items, *processIdentifier);
+        steps = steps.subspan(count);
+    }
+    return std::nullopt;
 }
 
-bool takesLibraryRoute(const OffsetValueAction& action, ActionContext& context,
+bool takesLibraryRoute(const OffsetValueAction& action, ActionJobContext& context,
                        const AXElement& application) {
-    return context.store.sharedSettings().value().enableBasicDevelopAdjustmentsInLibrary &&
+    return context.settings.libraryRoute &&
            isIn(basicDevelopSliders, action.actionable) &&
            menuBarHasItem(context.accessibility, application, "Library");
 }
 
 // The slider's membership is tested before the menus are searched: most sliders are no
 // mask sliders, and the menu walk is the costly part.
-bool takesMaskRoute(const OffsetValueAction& action, ActionContext& context,
+bool takesMaskRoute(const OffsetValueAction& action, ActionJobContext& context,
                     const AXElement& application) {
-    if (!context.store.sharedSettings().value().enableBasicDevelopAdjustmentsForMasks ||
+    if (!context.settings.maskRoute ||
         !isIn(maskSliders, action.actionable)) {
         return false;
     }
@@ -67,7 +85,7 @@ Result<double, LRActionError> readLimit(const AXAttributeValues& values,
 
 // Moving a transform slider with constrain crop off would show the photo's blank edges;
 // the checkbox is turned on first. A checkbox whose state is unknown is left alone.
-LRActionResult constrainCrop(ActionContext& context, const AXElement& application) {
+LRActionResult constrainCrop(ActionJobContext& context, const AXElement& application) {
     auto& accessibility = context.accessibility;
     const auto checkbox = findElement(accessibility, application, LRCheckbox::constrainCrop);
     if (!checkbox) return fail(LRActionError(checkbox.error()));
@@ -79,16 +97,17 @@ LRActionResult constrainCrop(ActionContext& context, const AXElement& applicatio
     return {};
 }
 
-Result<LRSliderReading, LRActionError> changeThroughAccessibility(const OffsetValueAction& action,
-                                                                  ActionContext& context,
-                                                                  const AXElement& application) {
+Result<LRSliderReading, LRActionError> changeThroughAccessibility(
+    std::span<const OffsetValueAction> steps, ActionJobContext& context,
+    const AXElement& application) {
     auto& accessibility = context.accessibility;
-    const auto found = findElement(accessibility, application, action.actionable);
+    const LRSlider slider = steps.front().actionable;
+    const auto found = findElement(accessibility, application, slider);
     if (!found) return fail(LRActionError(found.error()));
-    const AXElement& slider = found->element;
+    const AXElement& element = found->element;
     // The value and its limits in one trip, looked at in the order they were always read.
     const auto values = readAttributes(
-        accessibility, slider, {axAttribute::value, axAttribute::minValue, axAttribute::maxValue});
+        accessibility, element, {axAttribute::value, axAttribute::minValue, axAttribute::maxValue});
     const auto current = readLimit(values, axAttribute::value);
     if (!current) return fail(current.error());
     const auto minimum = readLimit(values, axAttribute::minValue);
@@ -96,50 +115,49 @@ Result<LRSliderReading, LRActionError> changeThroughAccessibility(const OffsetVa
     const auto maximum = readLimit(values, axAttribute::maxValue);
     if (!maximum) return fail(maximum.error());
 
-    const double step = effectiveStep(action, found->location, incrementalTemperatureStep(context));
-    const double factor = action.change ? rawValue(*action.change) : 1.0;
-    const double delta = sliderDelta(step * factor, roundingQuantum(action.actionable));
-    // Worked out before the constrain-crop press, so that a value that cannot be written
-    // leaves Lightroom entirely as it was.
-    const auto value = movedValue(*current, delta, action.direction, *minimum, *maximum);
-    if (!value) return fail(LRActionError::nonFiniteValue(rawValue(action.actionable)));
+    // Each step moves the value the one before it left, clamped, as a press of its own
+    // would have found and left it. A step whose value would not be a finite number changes
+    // nothing, as its own press would have written nothing. All of it is worked out before
+    // the constrain-crop press, so that a change that cannot be written leaves Lightroom
+    // entirely as it was.
+    double value = *current;
+    bool moved = false;
+    for (const auto& step : steps) {
+        const double size =
+            effectiveStep(step, found->location, context.settings.incrementalTemperatureStep);
+        const double factor = step.change ? rawValue(*step.change) : 1.0;
+        const double delta = sliderDelta(size * factor, roundingQuantum(slider));
+        const auto next = movedValue(value, delta, step.direction, *minimum, *maximum);
+        if (!next) continue;
+        value = *next;
+        moved = true;
+    }
+    if (!moved) return fail(LRActionError::nonFiniteValue(rawValue(slider)));
 
-    if (isIn(transformSliders, action.actionable)) {
+    if (isIn(transformSliders, slider)) {
         if (auto guarded = constrainCrop(context, application); !guarded)
             return fail(guarded.error());
     }
-    const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(*value));
+    const auto written = writeAttribute(accessibility, element, axAttribute::value, AXValue(value));
     if (!written) return fail(LRActionError(written.error()));
-    return LRSliderReading{*value, *minimum, *maximum};
+    return LRSliderReading{value, *minimum, *maximum};
 }
 
 }  // namespace
 
-Result<std::optional<LRSliderReading>, LRActionError> performSliderStep(
-    const OffsetValueAction& action, ActionContext& context, const AXElement& application) {
-    using Answer = Result<std::optional<LRSliderReading>, LRActionError>;
-    const auto sentToPlugin = [](const LRActionResult& sent) -> Answer {
-        if (!sent) return fail(sent.error());
-        return std::nullopt;
-    };
-    if (auto focus = checkFocus(context.accessibility, application); !focus)
-        return fail(focus.error());
-    if (takesLibraryRoute(action, context, application)) {
-        return sentToPlugin(
-            sendSliderChange(action, context, application, pluginCommandPath::developSetting));
+LRActionReading stepSlider(std::span<const OffsetValueAction> steps, ActionJobContext& context,
+                           const AXElement& application) {
+    if (steps.empty()) return std::nullopt;
+    const auto& first = steps.front();
+    if (takesLibraryRoute(first, context, application)) {
+        return sendSliderChanges(steps, context, application, pluginCommandPath::developSetting);
     }
-    if (takesMaskRoute(action, context, application)) {
-        return sentToPlugin(
-            sendSliderChange(action, context, application, pluginCommandPath::maskSlider));
+    if (takesMaskRoute(first, context, application)) {
+        return sendSliderChanges(steps, context, application, pluginCommandPath::maskSlider);
     }
-    return changeThroughAccessibility(action, context, application).map([](LRSliderReading read) {
+    return changeThroughAccessibility(steps, context, application).map([](LRSliderReading read) {
         return std::optional<LRSliderReading>(read);
     });
-}
-
-LRActionResult perform(const OffsetValueAction& action, ActionContext& context,
-                       const AXElement& application) {
-    return performSliderStep(action, context, application).map([](const auto&) {});
 }
 
 }  // namespace velora

@@ -1,11 +1,9 @@
 // PressAction: presses a checkbox, a button or a menu command. AI Denoise moved out of the
 // menus' reach in newer Lightroom versions; there the plug-in runs it.
 
-#include "automation/action_context.hpp"
 #include "automation/ax_element_access.hpp"
 #include "automation/ax_names.hpp"
-#include "automation/focus_check.hpp"
-#include "automation/lr_action.hpp"
+#include "automation/lr_action_kinds.hpp"
 #include "automation/menu_lookup.hpp"
 #include "automation/panel_lookup.hpp"
 #include "support/version_order.hpp"
@@ -29,17 +27,17 @@ bool pluginRunsDenoise(const std::optional<std::string>& version) {
 
 }  // namespace
 
-LRActionResult perform(const PressAction& action, ActionContext& context,
-                       const AXElement& application) {
+LRActionResult run(const PressAction& action, ActionJobContext& context,
+                   const AXElement& application) {
     auto& accessibility = context.accessibility;
-    if (auto focus = checkFocus(accessibility, application); !focus) return focus;
     if (isAIDenoise(action.actionable)) {
         const auto processIdentifier = elementProcessIdentifier(accessibility, application);
         if (!processIdentifier) return fail(LRActionError(processIdentifier.error()));
-        if (pluginRunsDenoise(context.controller.lightroomVersion(*processIdentifier))) {
+        const auto* lightroom = context.lightroom(*processIdentifier);
+        if (pluginRunsDenoise(lightroom ? lightroom->version : std::nullopt)) {
             constexpr auto command = LRPluginBasicCommand::aiDenoise;
-            (void)context.controller.sendCommand(commandPath(command), queryItems(command),
-                                                 *processIdentifier);
+            (void)context.sendCommand(commandPath(command), queryItems(command),
+                                      *processIdentifier);
             return {};
         }
     }

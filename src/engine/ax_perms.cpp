@@ -19,8 +19,9 @@ constexpr std::size_t quitIndex = 1;
 
 }  // namespace
 
-AXPerms::AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace)
-    : inputAccess_(inputAccess), alerts_(alerts), log_(log), workspace_(workspace) {}
+AXPerms::AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace,
+                 MainQueue& queue)
+    : inputAccess_(inputAccess), alerts_(alerts), log_(log), workspace_(workspace), queue_(queue) {}
 
 bool AXPerms::checkAccess(AccessCheck check) {
     const auto access = inputAccess_.checkAccess();
@@ -31,7 +32,8 @@ bool AXPerms::checkAccess(AccessCheck check) {
             alertDue_ = true;
             return true;
         case AccessType::unknown:
-            return check == AccessCheck::keyDown && requestOnce();
+            if (check == AccessCheck::keyDown) requestOnce();
+            return false;
         case AccessType::denied:
             if (check == AccessCheck::keyDown) alertOnce();
             return false;
@@ -39,13 +41,14 @@ bool AXPerms::checkAccess(AccessCheck check) {
     return false;
 }
 
-bool AXPerms::requestOnce() {
-    if (!requestDue_) return false;
+void AXPerms::requestOnce() {
+    if (!requestDue_) return;
     requestDue_ = false;
-    // The system shows its own prompt; its answer may already be there when it returns.
-    if (!inputAccess_.requestAccess()) return false;
-    alertDue_ = true;
-    return true;
+    // The system shows its own prompt; the key that asked has gone on meanwhile, and the
+    // next key finds the answer.
+    queue_.post([this] {
+        if (inputAccess_.requestAccess()) alertDue_ = true;
+    });
 }
 
 void AXPerms::alertOnce() {
@@ -53,7 +56,7 @@ void AXPerms::alertOnce() {
     // itself included.
     if (!alertDue_) return;
     alertDue_ = false;
-    showPermissionAlert();
+    queue_.post([this] { showPermissionAlert(); });
 }
 
 AlertRequest AXPerms::permissionAlert() {

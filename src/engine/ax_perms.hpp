@@ -1,14 +1,15 @@
 #pragma once
 
-// Thread-safety: main thread (the engine runs the check inside its synchronous handling of
-// every key event).
+// Thread-safety: main thread (the engine runs the check inside its handling of a key event,
+// while the tap thread waits for the verdict).
 //
 // The input-monitoring permission check, made for the bound Lightroom keys. Every call asks
 // the system again (and logs the answer), so access granted in the system settings takes
 // effect at the next key. While the answer is not known the system is asked once to prompt
 // the user. While access is denied our own alert points the user to the privacy settings,
 // once per denial: again only after access was granted and then lost. A key up never
-// prompts nor alerts. Only "granted" lets the key's action run.
+// prompts nor alerts. Only "granted" lets the key's action run. The prompt and the alert
+// are posted to run after the verdict: nothing modal runs while the keyboard waits.
 
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/input_access.hpp"
 #include "platform/log.hpp"
 #include "platform/workspace.hpp"
+#include "support/main_queue.hpp"
 
 namespace velora {
 
@@ -49,11 +51,12 @@ class AXPerms final {
     static constexpr std::string_view quitButton = "Quit";
 
     // `log` is the handle made for logCategory.
-    AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace);
+    AXPerms(InputAccess& inputAccess, Alerts& alerts, Log& log, Workspace& workspace,
+            MainQueue& queue);
 
-    // True when input monitoring is granted. Otherwise false; at a key down, after the
-    // system's prompt while the answer is unknown (true when the user's answer is already
-    // "granted"), or after the permission alert at the first check of a denial.
+    // True when input monitoring is granted. Otherwise false; at a key down, with the
+    // system's prompt posted while the answer is unknown, or the permission alert posted
+    // at the first check of a denial.
     [[nodiscard]] bool checkAccess(AccessCheck check);
 
     // What runs when the user picks "Quit" in the permission alert. Nothing at the start:
@@ -66,7 +69,7 @@ class AXPerms final {
 
   private:
     void logAnswer(AccessType access);
-    [[nodiscard]] bool requestOnce();
+    void requestOnce();
     void alertOnce();
     void showPermissionAlert();
 
@@ -74,6 +77,7 @@ class AXPerms final {
     Alerts& alerts_;
     Log& log_;
     Workspace& workspace_;
+    MainQueue& queue_;
     std::function<void()> quitHandler_;
     // Whether the next unknown answer at a key down asks the system to prompt; renewed by
     // every known answer.

@@ -56,6 +56,8 @@ std::string reason(LREngineError error) {
     return {};
 }
 
+std::string reason(LRBacklogFull) { return "Lightroom is not keeping up"; }
+
 }  // namespace
 
 std::string actionTitle(const LRAction& action) {

@@ -14,8 +14,17 @@
 
 namespace velora {
 
+// A bound key down swallowed because the automation queue already held as many jobs as it
+// may: Lightroom is not keeping up with the keys.
+struct LRBacklogFull final {
+    bool operator==(const LRBacklogFull&) const = default;
+};
+
+// "lightroomNotKeepingUp", as written to the standard output.
+inline constexpr std::string_view backlogFullText = "lightroomNotKeepingUp";
+
 struct LRActionReport final {
-    using Failure = std::variant<LRActionError, LREngineError>;
+    using Failure = std::variant<LRActionError, LREngineError, LRBacklogFull>;
 
     // The binding of the key (run, or refused for want of input-monitoring access); none
     // when no binding is known.
@@ -24,6 +33,9 @@ struct LRActionReport final {
     std::optional<LRSliderReading> slider;
     // None: the action was performed.
     std::optional<Failure> failure;
+    // How many key presses the report stands for: held slider keys merged into one change
+    // are reported once.
+    std::size_t presses = 1;
 
     [[nodiscard]] bool performed() const { return !failure.has_value(); }
     bool operator==(const LRActionReport&) const = default;
@@ -38,7 +50,7 @@ struct LRActionReport final {
 [[nodiscard]] std::string sliderValueText(LRSlider slider, const LRSliderReading& reading);
 
 // A short reason a user can act on: "not found: is the Develop module open?",
-// "Lightroom is not responding".
+// "Lightroom is not responding", "Lightroom is not keeping up".
 [[nodiscard]] std::string plainReason(const LRActionReport::Failure& failure);
 
 }  // namespace velora

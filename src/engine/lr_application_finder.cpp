@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/ax_element_access.hpp"
+#include "automation/ax_hang_guard.hpp"
 #include "automation/ax_names.hpp"
 #include "automation/ax_roles.hpp"
 
@@ -42,8 +43,16 @@ LRApplicationFinder::LRApplicationFinder(
 }
 
 std::optional<AXElement> LRApplicationFinder::lightroomApplication(std::int32_t processIdentifier) {
+    const auto target = lightroomTarget(processIdentifier);
+    if (!target) return std::nullopt;
+    return target->application;
+}
+
+std::optional<LRTarget> LRApplicationFinder::lightroomTarget(std::int32_t processIdentifier) {
     if (contains(lightroomProcesses_.value(), processIdentifier)) {
-        return application(processIdentifier);
+        const auto element = application(processIdentifier);
+        if (!element) return std::nullopt;
+        return LRTarget{processIdentifier, *element};
     }
     if (!isRemoteViewHost(processIdentifier)) return std::nullopt;
     return lightroomShowingModalDialog();
@@ -64,28 +73,44 @@ bool LRApplicationFinder::isRemoteViewHost(std::int32_t processIdentifier) const
     return contains(hosts_->processIdentifiers, processIdentifier);
 }
 
-std::optional<AXElement> LRApplicationFinder::lightroomShowingModalDialog() {
+std::optional<LRTarget> LRApplicationFinder::lightroomShowingModalDialog() {
     // A copy: reading Lightroom's windows must not see the list change under it.
     const auto processes = lightroomProcesses_.value();
     for (auto processIdentifier : processes) {
-        auto lightroom = application(processIdentifier);
-        if (lightroom && hasMainModalDialog(*lightroom)) return lightroom;
+        // A hung Lightroom shows no dialog anyone can type into: asking would only wait.
+        if (marks_ && marks_->isMarked(processIdentifier)) continue;
+        const auto lightroom = application(processIdentifier);
+        if (!lightroom) continue;
+        const auto shows = hasMainModalDialog(*lightroom);
+        if (!shows) {
+            if (notResponding_) notResponding_(processIdentifier, *lightroom);
+            return std::nullopt;
+        }
+        if (*shows) return LRTarget{processIdentifier, *lightroom};
     }
     return std::nullopt;
 }
 
-bool LRApplicationFinder::hasMainModalDialog(const AXElement& application) {
-    const auto windows = readElements(accessibility_, application, axAttribute::windows);
+std::optional<bool> LRApplicationFinder::hasMainModalDialog(const AXElement& application) {
+    // Through the guard: a Lightroom that does not answer costs one messaging timeout here,
+    // and the search ends with it. Any other failed read counts as absent.
+    AXHangGuard guard(accessibility_);
+    const auto windows = readElements(guard, application, axAttribute::windows);
+    if (guard.hasGivenUp()) return std::nullopt;
     if (!windows || !*windows) return false;
-    return std::ranges::any_of(
-        **windows, [this](const AXElement& window) { return isMainModalDialog(window); });
-}
-
-bool LRApplicationFinder::isMainModalDialog(const AXElement& window) {
-    const auto main = valueOrAbsent(readBoolean(accessibility_, window, axAttribute::main));
-    const auto modal = valueOrAbsent(readBoolean(accessibility_, window, axAttribute::modal));
-    const auto subrole = valueOrAbsent(readText(accessibility_, window, axAttribute::subrole));
-    return main == true && modal == true && subroleMatches(subrole, AXSubrole::dialog);
+    for (const auto& window : **windows) {
+        // The three attributes of a window in one trip.
+        const auto values = readAttributes(
+            guard, window, {axAttribute::main, axAttribute::modal, axAttribute::subrole});
+        if (guard.hasGivenUp()) return std::nullopt;
+        const auto main = valueOrAbsent(values.read<bool>(axAttribute::main));
+        const auto modal = valueOrAbsent(values.read<bool>(axAttribute::modal));
+        const auto subrole = valueOrAbsent(values.read<std::string>(axAttribute::subrole));
+        if (main == true && modal == true && subroleMatches(subrole, AXSubrole::dialog)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::int32_t> LRApplicationFinder::remoteViewHosts(

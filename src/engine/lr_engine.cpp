@@ -3,12 +3,32 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/lr_action_job.hpp"
+#include "support/overloaded.hpp"
+
 namespace velora {
 
 namespace {
 
 bool isKeyEvent(std::uint32_t type) {
     return type == tapEventType::keyDown || type == tapEventType::keyUp;
+}
+
+bool isDisabledNotice(std::uint32_t type) {
+    return type == tapEventType::tapDisabledByTimeout ||
+           type == tapEventType::tapDisabledByUserInput;
+}
+
+// The failure every key of a Lightroom marked as not responding is reported with.
+const LRActionReport::Failure notResponding{LRActionError(AXFailure{axError::cannotComplete})};
+
+std::string outputText(const LRActionReport::Failure& failure) {
+    return std::visit(Overloaded{
+                          [](const LRActionError& error) { return error.text(); },
+                          [](LREngineError error) { return std::string(text(error)); },
+                          [](LRBacklogFull) { return std::string(backlogFullText); },
+                      },
+                      failure);
 }
 
 }  // namespace
@@ -19,6 +39,11 @@ LREngine::LREngine(const LREngineEnvironment& environment)
       finder_(environment.mainQueue, environment.workspace, environment.actionContext.accessibility,
               environment.actionContext.controller.runningProcessIdentifiers(),
               environment.messagingTimeoutSeconds) {
+    finder_.watchResponsiveness(
+        responsiveness_, [this](std::int32_t processIdentifier, const AXElement& application) {
+            markNotResponding(environment_.actionContext.accessibility, application,
+                              processIdentifier, responsiveness_, environment_.automationQueue);
+        });
     setupTap();
 }
 
@@ -31,26 +56,44 @@ LREngine::~LREngine() {
 
 void LREngine::setupTap() {
     auto& eventTap = environment_.actionContext.eventTap;
-    auto tap = eventTap.createTap(
-        TapRequest{}, [link = TapLink{&environment_.mainQueue, self_}](const TapEvent& event) {
-            return tapCallback(&link, event);
-        });
+    auto link = std::make_shared<TapLink>(TapLink{&environment_.mainQueue, &eventTap, {}, self_});
+    auto tap = eventTap.createTap(TapRequest{}, [link](const TapEvent& event) {
+        return tapCallback(link.get(), event);
+    });
     if (!tap) {
         environment_.engineErrors.send(LREngineError::setupFailed);
+        publishListening();
         return;
     }
+    // Before the thread starts, so the callback always knows its own tap.
+    link->tap = *tap;
     if (thread_) eventTap.cancelThread(*thread_);
     tap_ = *tap;
     thread_ = eventTap.startThread(*tap);
     eventTap.enable(*tap);
+    publishListening();
 }
 
-void LREngine::enableTapAgain() {
-    if (tap_) environment_.actionContext.eventTap.enable(*tap_);
+void LREngine::publishListening() {
+    isListening_.set(tap_ && environment_.actionContext.eventTap.isEnabled(*tap_));
 }
 
 TapVerdict LREngine::tapCallback(const TapLink* link, const TapEvent& event) {
     if (link == nullptr || link->mainQueue == nullptr) std::abort();
+    // A key Velora posted itself (a bound Return) was meant for Lightroom as it is: acting on
+    // it again would run its binding once more.
+    if (event.sourceUserData == postedEventMark) return TapVerdict::pass;
+    if (isDisabledNotice(event.type)) {
+        // Answered here and now: waiting for a busy main thread would leave the tap off, and
+        // bound keys would reach Lightroom unfiltered meanwhile.
+        if (link->eventTap == nullptr || !link->tap) return TapVerdict::pass;
+        link->eventTap->enable(*link->tap);
+        const bool stillOff = !link->eventTap->isEnabled(*link->tap);
+        link->mainQueue->post([engine = link->engine, tap = *link->tap, stillOff] {
+            if (const auto self = engine.lock()) (*self)->tapWasDisabled(tap, stillOff);
+        });
+        return TapVerdict::pass;
+    }
     auto verdict = TapVerdict::pass;
     link->mainQueue->runSync([link, &event, &verdict] {
         if (const auto engine = link->engine.lock()) verdict = (*engine)->handleEvent(event);
@@ -58,13 +101,27 @@ TapVerdict LREngine::tapCallback(const TapLink* link, const TapEvent& event) {
     return verdict;
 }
 
+void LREngine::tapWasDisabled(const EventTapHandle& tap, bool stillOff) {
+    tapDisabledCount_.set(tapDisabledCount_.value() + 1);
+    // A notice of a tap already replaced says nothing about the current one.
+    if (!tap_ || *tap_ != tap) return;
+    // Enabling it again did not take: a new tap takes its place.
+    if (stillOff) {
+        setupTap();
+        return;
+    }
+    publishListening();
+}
+
 TapVerdict LREngine::handleEvent(const TapEvent& event) {
     if (!isKeyEvent(event.type)) {
-        // The system turned the tap off because we answered too slowly: a new one takes its
-        // place. Turned off by user input, it is enabled again: a tap left off would leave
-        // Velora dead without a word until it is started again.
-        if (event.type == tapEventType::tapDisabledByTimeout) setupTap();
-        if (event.type == tapEventType::tapDisabledByUserInput) enableTapAgain();
+        // A notice that reaches the main thread itself (no tap thread answered it first):
+        // the same tap is enabled again, and replaced when that does not take.
+        if (isDisabledNotice(event.type) && tap_) {
+            auto& eventTap = environment_.actionContext.eventTap;
+            eventTap.enable(*tap_);
+            tapWasDisabled(*tap_, !eventTap.isEnabled(*tap_));
+        }
         return TapVerdict::pass;
     }
     if (!event.key) return TapVerdict::pass;
@@ -75,68 +132,110 @@ TapVerdict LREngine::handleEvent(const TapEvent& event) {
 TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
                                     std::int32_t targetProcessIdentifier) {
     const Shortcut shortcut{key.keyCode, reducedToModifiers(key.modifierFlags)};
+    const auto code = key.keyCode;
     // First of all, in every application and while disabled, so the user can always turn
-    // the engine back on.
+    // the engine back on. Both its events are swallowed, always.
     if (shortcut == onOffShortcut) {
-        if (keyDown) isEnabled_.set(!isEnabled_.value());
-        return TapVerdict::swallow;
-    }
-    // Only the latest key down of a key decides about its key up.
-    if (keyDown) keyDownsLetThrough_.reset(key.keyCode);
-    if (!isEnabled_.value()) return TapVerdict::pass;
-    // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched, whatever the
-    // input-monitoring access.
-    const auto application = lightroomApplication(targetProcessIdentifier);
-    if (!application) return TapVerdict::pass;
-    return dispatch(keyDown, shortcut, *application);
-}
-
-TapVerdict LREngine::dispatch(bool keyDown, const Shortcut& shortcut,
-                              const AXElement& application) {
-    const auto action = mapping_.lookupAction(shortcut);
-    if (!action) return TapVerdict::pass;
-    const auto key = static_cast<std::uint16_t>(shortcut.keyCode);
-    if (!keyDown) {
-        // The key down ran the action, so Lightroom must not see its key up either; but a
-        // key down that went on to Lightroom (its focus was in a text field, or access was
-        // missing) needs its key up.
-        const bool downWentOn = keyDownsLetThrough_.test(key);
-        keyDownsLetThrough_.reset(key);
-        if (downWentOn || !environment_.perms.checkAccess(AccessCheck::keyUp)) {
-            return TapVerdict::pass;
+        if (keyDown) {
+            isEnabled_.set(!isEnabled_.value());
+            keyDownsSwallowed_.set(code);
+        } else {
+            keyDownsSwallowed_.reset(code);
         }
         return TapVerdict::swallow;
     }
-    // Without access nothing may be performed, and a swallowed key would lock the keyboard:
-    // the key goes on, and the failure is written.
-    if (!environment_.perms.checkAccess(AccessCheck::keyDown)) {
-        constexpr auto error = LREngineError::unauthorizedAccessibilityPermissions;
-        keyDownsLetThrough_.set(key);
-        actionReports_.send(LRActionReport{*action, std::nullopt, error});
-        report(text(error));
-        return TapVerdict::pass;
+    // A key up goes where its key down went, whatever changed since: the engine's state,
+    // the target, the modifiers held.
+    if (!keyDown) {
+        const bool downSwallowed = keyDownsSwallowed_.test(code);
+        keyDownsSwallowed_.reset(code);
+        return downSwallowed ? TapVerdict::swallow : TapVerdict::pass;
     }
-    const auto result = performReading(*action, environment_.actionContext, application);
-    if (result) {
-        actionReports_.send(LRActionReport{*action, *result, std::nullopt});
-        return TapVerdict::swallow;
-    }
-    // Lightroom's focus is where typing belongs (a text field, for example): let it type.
-    if (result.error().isFocusError()) {
-        keyDownsLetThrough_.set(key);
-        return TapVerdict::pass;
-    }
-    actionReports_.send(LRActionReport{*action, std::nullopt, result.error()});
-    return swallowWithReport(result.error().text());
+    const auto verdict = decideKeyDown(shortcut, targetProcessIdentifier);
+    keyDownsSwallowed_.set(code, verdict == TapVerdict::swallow);
+    return verdict;
 }
 
-TapVerdict LREngine::swallowWithReport(std::string_view failure) {
-    report(failure);
+TapVerdict LREngine::decideKeyDown(const Shortcut& shortcut,
+                                   std::int32_t targetProcessIdentifier) {
+    if (!isEnabled_.value()) return TapVerdict::pass;
+    // The binding first: an unbound key passes whatever its target, so it never asks
+    // Lightroom anything (not even which windows it shows behind a remote panel).
+    const auto action = mapping_.lookupAction(shortcut);
+    if (!action) return TapVerdict::pass;
+    // Not Lightroom's (noLightroomProcessRunning): the event goes on untouched, whatever the
+    // input-monitoring access.
+    const auto target = finder_.lightroomTarget(targetProcessIdentifier);
+    if (!target) return TapVerdict::pass;
+    // Without access nothing may be performed, and a swallowed key would lock the keyboard:
+    // the key goes on, and the failure is written. The check's alert and request are
+    // posted: nothing modal runs while the tap waits.
+    if (!environment_.perms.checkAccess(AccessCheck::keyDown)) {
+        constexpr auto error = LREngineError::unauthorizedAccessibilityPermissions;
+        report(LRActionReport{*action, std::nullopt, error});
+        return TapVerdict::pass;
+    }
+    return dispatch(*action, *target);
+}
+
+TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
+    auto& accessibility = environment_.actionContext.accessibility;
+    auto& automation = environment_.automationQueue;
+    // A Lightroom that did not answer is not asked again until the probe hears it answer.
+    if (responsiveness_->isMarked(target.processIdentifier)) {
+        return swallowWithReport(action, notResponding);
+    }
+    if (hasFocusCheck(action)) {
+        const auto focus = checkFocusGuarded(accessibility, target.application);
+        if (!focus) {
+            // Lightroom's focus is where typing belongs (a text field, for example): let it type.
+            if (focus.error().isFocusError()) return TapVerdict::pass;
+            if (isNotResponding(focus.error())) {
+                markNotResponding(accessibility, target.application, target.processIdentifier,
+                                  responsiveness_, automation);
+            }
+            return swallowWithReport(action, focus.error());
+        }
+    }
+    auto job = std::make_unique<LRActionJob>(
+        action, captureActionContext(environment_.actionContext, action), target.application,
+        target.processIdentifier,
+        [&accessibility, &automation, &main = environment_.mainQueue, engine = std::weak_ptr(self_),
+         responsiveness = responsiveness_, target](
+            const LRAction& done, const LRActionReading& result, std::size_t presses) {
+            if (!result && isNotResponding(result.error())) {
+                markNotResponding(accessibility, target.application, target.processIdentifier,
+                                  responsiveness, automation);
+            }
+            main.post([engine, done, result, presses] {
+                if (const auto self = engine.lock()) (*self)->jobDone(done, result, presses);
+            });
+        });
+    if (automation.enqueue(std::move(job)) == Enqueued::full) {
+        return swallowWithReport(action, LRBacklogFull{});
+    }
     return TapVerdict::swallow;
 }
 
-void LREngine::report(std::string_view failure) {
-    environment_.output << failure << '\n';
+void LREngine::jobDone(const LRAction& action, const LRActionReading& result,
+                       std::size_t presses) {
+    if (result) {
+        report(LRActionReport{action, *result, std::nullopt, presses});
+        return;
+    }
+    report(LRActionReport{action, std::nullopt, result.error(), presses});
+}
+
+TapVerdict LREngine::swallowWithReport(const LRAction& action,
+                                       const LRActionReport::Failure& failure) {
+    report(LRActionReport{action, std::nullopt, failure});
+    return TapVerdict::swallow;
+}
+
+void LREngine::report(const LRActionReport& report) {
+    actionReports_.send(report);
+    if (!report.failure) return;
+    environment_.output << outputText(*report.failure) << '\n';
     environment_.output.flush();
 }
 

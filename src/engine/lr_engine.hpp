@@ -1,17 +1,28 @@
 #pragma once
 
-// Thread-safety: main thread, except the tap callback, which runs on the tap's thread and
-// only hands the event to the main queue and waits for the verdict. isEnabled, the tap and
-// thread handles and the mapping are touched on the main thread only, so no lock is needed;
-// a busy main thread therefore delays the keyboard input of the whole session. Destroy the
-// engine on the main thread: it disables its tap and cancels its thread, and an event a
-// callback was already handing over finds no engine there and passes untouched. The main
-// queue must outlive the taps' threads.
+// Thread-safety: three threads meet here.
+// - The tap thread (one per tap) runs the tap callback: it hands each key event to the main
+//   queue and waits for the verdict. It also keeps its tap alive: a "disabled" notice is
+//   answered there at once by enabling the same tap again; the main thread is only told,
+//   with a post that does not wait.
+// - The main thread owns isEnabled, the tap and thread handles, the mapping and the
+//   key-down bookkeeping, and decides every verdict: on/off, enabled, binding, target,
+//   access and the focus check (two Accessibility calls). Nothing modal runs while a tap
+//   thread waits: the permission check posts its alert and its request.
+// - The automation thread runs what a swallowed key does in Lightroom (routes, lookup,
+//   reads, writes, presses, command URLs), one job at a time from the automation queue.
+//   A job carries what it needs, captured at the verdict, and posts its report back.
+// Destroy the engine on the main thread after the automation queue has stopped running its
+// jobs or with no job of it left: it disables its tap and cancels its thread, and an event
+// a callback was already handing over finds no engine there and passes untouched. A job's
+// report that arrives after the engine is gone is dropped. The main queue must outlive the
+// taps' threads.
 //
 // The event tap engine: one active tap for the key events of the login session, run on a
 // thread of its own, and the decision for every key event. An event is swallowed when it is
 // the on/off shortcut Shift+Escape, or when it is aimed at Lightroom Classic, its shortcut
-// is bound and input monitoring is granted; a bound key down runs its action first.
+// is bound and input monitoring is granted; a bound key down's action is then queued for
+// the automation thread. A key up is swallowed exactly when its key down was.
 
 #include <bitset>
 #include <cstdint>
@@ -27,8 +38,10 @@
 #include "engine/lr_action_report.hpp"
 #include "engine/lr_application_finder.hpp"
 #include "engine/lr_engine_error.hpp"
+#include "engine/lr_responsiveness.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/event_tap.hpp"
+#include "support/automation_queue.hpp"
 #include "support/main_queue.hpp"
 #include "support/observable.hpp"
 
@@ -40,6 +53,8 @@ inline constexpr float defaultMessagingTimeoutSeconds = 0.25F;
 // The ports and neighbours the engine works with; all outlive it.
 struct LREngineEnvironment final {
     MainQueue& mainQueue;
+    // Where the actions of swallowed keys run.
+    AutomationQueue& automationQueue;
     Workspace& workspace;
     AXPerms& perms;
     // The ports the actions use (the event tap and Accessibility among them), the Lightroom
@@ -73,9 +88,17 @@ class LREngine final {
     // Whether bound shortcuts are dispatched. Not stored: every launch starts enabled.
     [[nodiscard]] Observable<bool>& isEnabled() { return isEnabled_; }
     [[nodiscard]] Mapping& mapping() { return mapping_; }
-    // Every bound key down the engine acted on, performed or failed, and every key swallowed
-    // for want of input-monitoring access. Keys that went on to Lightroom are not reported.
+    // Every bound key down the engine acted on, performed or failed (reported when its job
+    // has run, once for steps merged into one job), every key swallowed because Lightroom is
+    // not responding or not keeping up, and every key let through for want of
+    // input-monitoring access. Keys that went on to Lightroom for its focus are not reported.
     [[nodiscard]] Broadcast<LRActionReport>& actionReports() { return actionReports_; }
+    // Whether a tap is actually listening: made, and not left off by the system.
+    [[nodiscard]] Observable<bool>& isListening() { return isListening_; }
+    // How often the system turned a tap off (by timeout or by user input) and the tap thread
+    // turned it on again.
+    [[nodiscard]] Observable<std::size_t>& tapDisabledCount() { return tapDisabledCount_; }
+    [[nodiscard]] const LRResponsiveness& responsiveness() const { return *responsiveness_; }
 
     // Creates a tap, starts its thread and enables it. A failed creation sends setupFailed
     // and leaves the current thread as it is. A new tap replaces the previous one, whose
@@ -93,40 +116,52 @@ class LREngine final {
     [[nodiscard]] const std::optional<EventTapHandle>& tap() const { return tap_; }
     [[nodiscard]] const std::optional<TapThreadHandle>& thread() const { return thread_; }
 
-    // What a tap's callback holds of its engine (the tap's user information): the main queue
-    // and a reference that the engine's destruction clears. Read on the main thread only.
+    // What a tap's callback holds of its engine (the tap's user information): the main queue,
+    // the port and handle of its own tap (set before its thread starts), and a reference
+    // that the engine's destruction clears, read on the main thread only.
     struct TapLink final {
         MainQueue* mainQueue = nullptr;
+        EventTap* eventTap = nullptr;
+        std::optional<EventTapHandle> tap;
         std::weak_ptr<LREngine*> engine;
     };
 
-    // The tap callback: hands the event to the main queue and waits for the verdict; an
-    // event that arrives there after the engine is gone passes. The link must be given; a
-    // null link is a programming error and stops the program.
+    // The tap callback: hands a key event to the main queue and waits for the verdict; an
+    // event that arrives there after the engine is gone passes. A "disabled" notice is
+    // answered on the tap thread by enabling the tap again; the main thread only hears of it.
+    // The link must be given; a null link is a programming error and stops the program.
     [[nodiscard]] static TapVerdict tapCallback(const TapLink* link, const TapEvent& event);
 
   private:
     [[nodiscard]] TapVerdict handleKeyEvent(bool keyDown, const TapKeyData& key,
                                             std::int32_t targetProcessIdentifier);
-    [[nodiscard]] TapVerdict dispatch(bool keyDown, const Shortcut& shortcut,
-                                      const AXElement& application);
-    [[nodiscard]] TapVerdict swallowWithReport(std::string_view failure);
-    void report(std::string_view failure);
-    // After the system turned the current tap off for user input.
-    void enableTapAgain();
+    [[nodiscard]] TapVerdict decideKeyDown(const Shortcut& shortcut,
+                                           std::int32_t targetProcessIdentifier);
+    [[nodiscard]] TapVerdict dispatch(const LRAction& action, const LRTarget& target);
+    [[nodiscard]] TapVerdict swallowWithReport(const LRAction& action,
+                                               const LRActionReport::Failure& failure);
+    void report(const LRActionReport& report);
+    // What a job found, on the main thread.
+    void jobDone(const LRAction& action, const LRActionReading& result, std::size_t presses);
+    // The system turned a tap off; the tap thread enabled it again. Main thread.
+    void tapWasDisabled(const EventTapHandle& tap, bool stillOff);
+    void publishListening();
 
     LREngineEnvironment environment_;
     // Cleared first of all when the engine goes; the taps' links refer to it weakly.
     std::shared_ptr<LREngine*> self_ = std::make_shared<LREngine*>(this);
     Observable<bool> isEnabled_{true};
+    Observable<bool> isListening_{false};
+    Observable<std::size_t> tapDisabledCount_{0};
     Broadcast<LRActionReport> actionReports_;
+    std::shared_ptr<LRResponsiveness> responsiveness_ = std::make_shared<LRResponsiveness>();
     Mapping mapping_;
     LRApplicationFinder finder_;
     std::optional<EventTapHandle> tap_;
     std::optional<TapThreadHandle> thread_;
-    // Keys whose latest key down was bound but went on to Lightroom (for its focus, or
-    // without input-monitoring access).
-    std::bitset<0x10000> keyDownsLetThrough_;
+    // Keys whose latest key down was swallowed: their key up is swallowed too, and only
+    // theirs, so no application ever sees a key up without its key down.
+    std::bitset<0x10000> keyDownsSwallowed_;
 };
 
 // "Incoming CGEvent of type: 10 with flags: 131072": the diagnostic text of a tapped event.

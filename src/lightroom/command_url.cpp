@@ -54,4 +54,12 @@ std::optional<std::string> commandURL(std::string_view path,
     return url;
 }
 
+bool openCommandURL(Workspace& workspace, const std::string& bundlePath, std::string_view path,
+                    std::span<const PluginQueryItem> items) {
+    const auto url = commandURL(path, items);
+    if (!url) return false;
+    const OpenOptions options{.activates = false, .hides = false, .addsToRecentItems = false};
+    return workspace.openURL(*url, bundlePath, options);
+}
+
 }  // namespace velora

@@ -1,6 +1,6 @@
 #pragma once
 
-// Thread-safety: pure functions; any thread.
+// Thread-safety: pure functions, and openCommandURL; any thread.
 //
 // The command URLs Velora opens in Lightroom for the companion plug-in:
 //
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "catalogue/plugin_query_item.hpp"
+#include "platform/workspace.hpp"
 
 namespace velora {
 
@@ -30,5 +31,11 @@ inline constexpr std::string_view commandURLHost = "com.plugin.velora";
 // a fragment or characters a URL cannot hold).
 [[nodiscard]] std::optional<std::string> commandURL(std::string_view path,
                                                     std::span<const PluginQueryItem> items);
+
+// Opens the command URL in the Lightroom Classic application at `bundlePath`, without
+// activating it. False when nothing was sent: no URL, or no application there. Safe from
+// any thread the workspace may be called on (the automation thread among them).
+[[nodiscard]] bool openCommandURL(Workspace& workspace, const std::string& bundlePath,
+                                  std::string_view path, std::span<const PluginQueryItem> items);
 
 }  // namespace velora

@@ -78,12 +78,9 @@ bool LRController::sendCommand(std::string_view command,
         if (runningProcessIdentifiers_.value().empty()) return false;
         processIdentifier = runningProcessIdentifiers_.value().front();
     }
-    const OpenOptions options{.activates = false, .hides = false, .addsToRecentItems = false};
     const auto application = runningApplication(*processIdentifier);
     if (!application || !application->bundlePath) return false;
-    const auto url = commandURL(command, queryItems);
-    if (!url) return false;
-    return workspace_.openURL(*url, *application->bundlePath, options);
+    return openCommandURL(workspace_, *application->bundlePath, command, queryItems);
 }
 
 bool LRController::handleAnswerURL(std::string_view url) {

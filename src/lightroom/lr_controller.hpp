@@ -82,6 +82,9 @@ class LRController final {
 
     // --- Plug-in command channel
 
+    // The workspace the channel opens its URLs through (safe from the automation thread).
+    [[nodiscard]] Workspace& workspace() const { return workspace_; }
+
     // Opens lightroom://com.plugin.velora/<command>?<items> in the process (the first
     // Lightroom Classic process when none is given), without activating it. False when
     // nothing was sent: no such process, no bundle location, no URL.
@@ -116,9 +119,11 @@ class LRController final {
 
     [[nodiscard]] const LRPluginLocations& pluginLocations() const { return pluginLocations_; }
 
-  private:
+    // The running application with this identifier, as the workspace lists it now.
     [[nodiscard]] std::optional<RunningApplication> runningApplication(
         std::int32_t processIdentifier) const;
+
+  private:
     // Whether a new copy was put in place; a failure is due the "Internal Error" alert.
     [[nodiscard]] Result<bool, PluginVersionError> copyPluginIfOutdated();
     void showRestartDialog();

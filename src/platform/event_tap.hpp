@@ -1,8 +1,9 @@
 #pragma once
 
-// Thread-safety: createTap, startThread, cancelThread, enable and postKeyEvents are called on
-// the main thread. A tap's callback runs on that tap's own thread. Events and handles are
-// plain values.
+// Thread-safety: createTap, startThread, cancelThread and disable are called on the main
+// thread. enable and isEnabled are also called on a tap's own thread, from its callback (the
+// tap keeps itself alive there). postKeyEvents is called on the automation thread. A tap's
+// callback runs on that tap's own thread. Events and handles are plain values.
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +37,15 @@ struct TapEvent final {
     std::uint64_t flags = 0;                     // CGEventGetFlags
     std::optional<TapKeyData> key;               // none when the AppKit conversion yields none
     std::int32_t targetProcessIdentifier = 0;    // CGEventGetIntegerValueField(event, 40)
+    // CGEventGetIntegerValueField(event, kCGEventSourceUserData): postedEventMark on the
+    // events Velora posted itself.
+    std::int64_t sourceUserData = 0;
     bool operator==(const TapEvent&) const = default;
 };
+
+// The source user data of every event Velora posts ("VELORA" in ASCII), so that its own tap
+// lets them pass untouched instead of acting on them again.
+inline constexpr std::int64_t postedEventMark = 0x56454C4F5241;
 
 // The callback's answer: return the event, or NULL to swallow it.
 enum class TapVerdict { pass, swallow };
@@ -89,9 +97,12 @@ class EventTap {
     // running finishes.
     virtual void disable(const EventTapHandle& tap) = 0;
 
+    // CGEventTapIsEnabled(tap).
+    [[nodiscard]] virtual bool isEnabled(const EventTapHandle& tap) const = 0;
+
     // CGEventSourceCreate(kCGEventSourceStateCombinedSessionState), one
-    // CGEventCreateKeyboardEvent per entry with CGEventSetFlags, then CGEventPost at
-    // kCGHIDEventTap in order. All events are made before any is posted: false, with nothing
+    // CGEventCreateKeyboardEvent per entry with CGEventSetFlags and kCGEventSourceUserData set
+    // to postedEventMark, then CGEventPost at kCGHIDEventTap in order. All events are made before any is posted: false, with nothing
     // posted, when the source or any event cannot be created.
     [[nodiscard]] virtual bool postKeyEvents(std::span<const KeyEventToPost> events) = 0;
 };

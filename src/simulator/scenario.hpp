@@ -170,10 +170,25 @@ struct HangStep final {
     bool operator==(const HangStep&) const = default;
 };
 
+// "holdAutomation": true keeps the jobs of swallowed keys waiting on the automation queue
+// (where steps of one slider merge) until "releaseAutomation": true runs them; otherwise
+// the queue runs after every key event.
+struct HoldAutomationStep final {
+    bool held = true;
+    bool operator==(const HoldAutomationStep&) const = default;
+};
+
+// "tapEnabling": "fails" makes a tap the system turned off impossible to enable again.
+struct TapEnablingStep final {
+    bool fails = true;
+    bool operator==(const TapEnablingStep&) const = default;
+};
+
 using ScenarioAction =
     std::variant<KeyStep, TapDisabledStep, FocusStep, SetAttributeStep, RemoveElementStep,
                  InjectErrorStep, LaunchStep, QuitStep, AnswerAlertsStep, InputMonitoringStep,
-                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep, HangStep>;
+                 SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep, HangStep,
+                 HoldAutomationStep, TapEnablingStep>;
 
 struct ScenarioStep final {
     ScenarioAction action;

@@ -209,6 +209,11 @@ Parsed<ScenarioAction> hangStep(const Json& json, bool hung) {
     return HangStep{json.get<std::string>(), hung};
 }
 
+Parsed<ScenarioAction> automationStep(const Json& json, bool held) {
+    if (json != true) return fail(DecodeError{"", "expected true, found " + describeJson(json)});
+    return HoldAutomationStep{held};
+}
+
 using StepParser = std::function<Parsed<ScenarioAction>(const Json&, const ScenarioPaths&)>;
 
 Parsed<ScenarioAction> keyAction(const Json& json, KeyPhase phase) {
@@ -260,6 +265,15 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
         {"tapCreation", [](const Json& j, auto&) { return tapCreationStep(j); }},
         {"hang", [](const Json& j, auto&) { return hangStep(j, true); }},
         {"unhang", [](const Json& j, auto&) { return hangStep(j, false); }},
+        {"holdAutomation", [](const Json& j, auto&) { return automationStep(j, true); }},
+        {"releaseAutomation", [](const Json& j, auto&) { return automationStep(j, false); }},
+        {"tapEnabling",
+         [](const Json& j, auto&) -> Parsed<ScenarioAction> {
+             if (j == "fails") return TapEnablingStep{true};
+             if (j == "works") return TapEnablingStep{false};
+             return fail(
+                 DecodeError{"", "expected \"fails\" or \"works\", found " + describeJson(j)});
+         }},
     };
     return parsers;
 }
@@ -303,13 +317,17 @@ std::string stepKey(const ScenarioAction& action) {
                                                 "setAttribute",     "removeElement", "injectError",
                                                 "launch",           "quit",          "answerAlerts",
                                                 "inputMonitoring",  "setEnabled",    "setRecord",
-                                                "releaseMainQueue", "tapCreation",   "hang"};
+                                                "releaseMainQueue", "tapCreation",   "hang",
+                                                "holdAutomation",   "tapEnabling"};
     static_assert(std::size(keys) == std::variant_size_v<ScenarioAction>);
     if (const auto* key = std::get_if<KeyStep>(&action)) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};
         return std::string(phases[static_cast<std::size_t>(key->phase)]);
     }
     if (const auto* hang = std::get_if<HangStep>(&action)) return hang->hung ? "hang" : "unhang";
+    if (const auto* hold = std::get_if<HoldAutomationStep>(&action)) {
+        return hold->held ? "holdAutomation" : "releaseAutomation";
+    }
     return std::string(keys[action.index()]);
 }
 

@@ -39,16 +39,20 @@ void collectSliders(const AXModelElement& element, std::vector<std::string>& ids
 
 }  // namespace
 
-SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output,
+SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue,
+                             AutomationQueue& automation, std::ostream& output,
                              float messagingTimeoutSeconds)
     : store(desktop.userDefaults, queue),
       controller(desktop.workspace, queue, desktop.recordingAlerts, noPluginLocations()),
       actionContext{desktop.accessibility, desktop.eventTap, controller, store},
-      perms(desktop.inputAccess, desktop.recordingAlerts, desktop.log, desktop.workspace),
+      perms(desktop.inputAccess, desktop.recordingAlerts, desktop.log, desktop.workspace, queue),
       errorsListener(
           engineErrors.listen([this](LREngineError error) { errorsHeard.push_back(error); })),
-      engine(LREngineEnvironment{queue, desktop.workspace, perms, actionContext, engineErrors,
-                                 output, messagingTimeoutSeconds}) {}
+      engine(LREngineEnvironment{queue, automation, desktop.workspace, perms, actionContext,
+                                 engineErrors, output, messagingTimeoutSeconds}),
+      reportsListener(engine.actionReports().listen([this](const LRActionReport& report) {
+          if (report.presses > 1) mergedPresses.push_back(report.presses);
+      })) {}
 
 ScenarioWorld::ScenarioWorld(const Scenario& scenario, MainQueue& mainQueue,
                              RunMainQueueUntil runUntil)
@@ -71,9 +75,12 @@ std::int32_t ScenarioWorld::pidOf(const std::string& name) const {
 
 ScenarioWorld::~ScenarioWorld() {
     queue_.release();
-    settle();
+    automationHeld_ = false;
+    runAutomation();
     core_.reset();
     settle();
+    // Jobs queued meanwhile (a probe) refer to the desktop: they run before it goes.
+    automation_.drain();
 }
 
 TranscriptJson ScenarioWorld::launch() {
@@ -88,7 +95,7 @@ TranscriptJson ScenarioWorld::launch() {
     }
     if (scenario_.holdMainQueueAtLaunch) queue_.hold();
 
-    core_ = std::make_unique<SimulatedCore>(desktop_, queue_, output_,
+    core_ = std::make_unique<SimulatedCore>(desktop_, queue_, automation_, output_,
                                             scenario_.configuration.messagingTimeoutSeconds);
     TranscriptJson launch = TranscriptJson::object();
     launch["processes"] = TranscriptJson::array();
@@ -131,6 +138,20 @@ void ScenarioWorld::settle() {
     runUntil_([] { return true; });
 }
 
+void ScenarioWorld::runAutomation() {
+    settle();
+    if (automationHeld_) return;
+    automation_.drain();
+    settle();
+}
+
+std::string ScenarioWorld::awaitVerdict(std::future<TapVerdict>& verdict) {
+    const bool answered = runUntil_([&verdict] {
+        return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    return answered ? transcript::verdictText(verdict.get()) : "noAnswer";
+}
+
 TranscriptJson ScenarioWorld::runStep(std::size_t index, const ScenarioStep& step) {
     TranscriptJson entries = TranscriptJson::array();
     if (const auto* key = std::get_if<KeyStep>(&step.action)) {
@@ -141,7 +162,7 @@ TranscriptJson ScenarioWorld::runStep(std::size_t index, const ScenarioStep& ste
     auto result = entry(index, step);
     const auto effects = perform(step);
     for (const auto& [key, value] : effects.items()) result[key] = value;
-    settle();
+    runAutomation();
     result["isEnabled"] = core_->engine.isEnabled().value();
     takeEffects(result);
     entries.push_back(std::move(result));
@@ -157,16 +178,17 @@ TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& ste
     event.targetProcessIdentifier = key.target;
 
     const auto start = std::chrono::steady_clock::now();
+    const auto callsBefore = desktop_.accessibility.totalCallCount();
     auto verdict = desktop_.eventTap.inject(event);
-    const bool answered = runUntil_([&verdict] {
-        return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    const auto verdictText = awaitVerdict(verdict);
     const auto decisionTime = std::chrono::steady_clock::now() - start;
     auto result = entry(index, step);
     if (key.phase == KeyPhase::press) result["event"] = keyDown ? "keyDown" : "keyUp";
-    result["verdict"] = answered ? transcript::verdictText(verdict.get()) : "noAnswer";
+    result["verdict"] = verdictText;
     result["decisionMilliseconds"] = transcript::milliseconds(decisionTime);
-    settle();
+    // What the keyboard waited for: the calls made before the verdict (the focus check).
+    result["verdictCalls"] = desktop_.accessibility.totalCallCount() - callsBefore;
+    runAutomation();
     result["isEnabled"] = core_->engine.isEnabled().value();
     takeEffects(result);
     return result;
@@ -191,11 +213,7 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
         TranscriptJson operator()(const KeyStep&) const { return TranscriptJson::object(); }
         TranscriptJson operator()(const TapDisabledStep& s) const {
             auto verdict = world.desktop_.eventTap.injectTapDisabled(s.type);
-            const bool answered = world.runUntil_([&verdict] {
-                return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            });
-            TranscriptJson result{
-                {"verdict", answered ? transcript::verdictText(verdict.get()) : "noAnswer"}};
+            TranscriptJson result{{"verdict", world.awaitVerdict(verdict)}};
             world.settle();
             result["tap"] = transcript::tapState(world.desktop_.eventTap);
             return result;
@@ -262,6 +280,15 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             world.desktop_.accessibility.setHung(world.pidOf(s.process), s.hung);
             return TranscriptJson::object();
         }
+        TranscriptJson operator()(const HoldAutomationStep& s) const {
+            world.automationHeld_ = s.held;
+            if (!s.held) world.runAutomation();
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const TapEnablingStep& s) const {
+            world.desktop_.eventTap.setEnablingFails(s.fails);
+            return TranscriptJson::object();
+        }
     };
     return std::visit(Performer{*this}, step.action);
 }
@@ -282,6 +309,7 @@ void ScenarioWorld::takeEffects(TranscriptJson& entry) {
     entry["accessibilityCalls"] = transcript::accessibilityCalls(desktop.accessibility);
     desktop.accessibility.resetCounters();
     if (core_) {
+        entry["mergedPresses"] = std::exchange(core_->mergedPresses, {});
         entry["engineErrors"] = transcript::engineErrors(
             std::exchange(core_->errorsHeard, {}), desktop.workspace.operatingSystemMajorVersion());
     }

@@ -38,6 +38,7 @@
 #include "simulator/scenario.hpp"
 #include "simulator/transcript.hpp"
 #include "storage/configuration_store.hpp"
+#include "support/manual_automation_queue.hpp"
 
 namespace velora {
 
@@ -55,7 +56,8 @@ struct SimulatedDesktop final {
 
 // Velora's core over the desktop, made in the order the application makes it.
 struct SimulatedCore final {
-    SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, std::ostream& output,
+    SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue, AutomationQueue& automation,
+                  std::ostream& output,
                   float messagingTimeoutSeconds = defaultMessagingTimeoutSeconds);
 
     Broadcast<LREngineError> engineErrors;
@@ -66,6 +68,9 @@ struct SimulatedCore final {
     std::vector<LREngineError> errorsHeard;
     Subscription errorsListener;  // listening before the engine exists, as the shell does
     LREngine engine;
+    // How many presses each report that stood for more than one (merged steps) stood for.
+    std::vector<std::size_t> mergedPresses;
+    Subscription reportsListener;
 };
 
 class ScenarioWorld final {
@@ -91,6 +96,8 @@ class ScenarioWorld final {
 
     // Lets the main queue run until nothing is left to do (unless it is held).
     void settle();
+    // Runs the automation queue's waiting jobs (unless it is held), then settles.
+    void runAutomation();
 
     [[nodiscard]] SimulatedDesktop& desktop() { return desktop_; }
     [[nodiscard]] SimulatedCore& core() { return *core_; }
@@ -109,6 +116,8 @@ class ScenarioWorld final {
                                          const KeyStep& key, bool keyDown);
     [[nodiscard]] TranscriptJson perform(const ScenarioStep& step);
     [[nodiscard]] TranscriptJson entry(std::size_t index, const ScenarioStep& step) const;
+    // Waits for the verdict of an event injected into the tap; "noAnswer" when none came.
+    [[nodiscard]] std::string awaitVerdict(std::future<TapVerdict>& verdict);
     // What happened since the last call: reads and clears every recorder.
     void takeEffects(TranscriptJson& entry);
     [[nodiscard]] std::string processName(std::int32_t processIdentifier) const;
@@ -119,6 +128,8 @@ class ScenarioWorld final {
     const Scenario& scenario_;
     GatedMainQueue queue_;
     RunMainQueueUntil runUntil_;
+    ManualAutomationQueue automation_;
+    bool automationHeld_ = false;
     SimulatedDesktop desktop_;
     std::ostringstream output_;
     std::size_t outputTaken_ = 0;

@@ -43,6 +43,9 @@ Json withCallCountsAsMadeOrNot(Json transcript, float messagingTimeoutSeconds) {
                                     static_cast<double>(messagingTimeoutSeconds);
             entry["decisionMilliseconds"] = {{"messagingTimeouts", std::lround(timeouts)}};
         }
+        if (entry.contains("verdictCalls")) {
+            entry["verdictCalls"] = entry["verdictCalls"].get<int>() != 0 ? "some" : "none";
+        }
         if (!entry.contains("accessibilityCalls")) return;
         const bool made = entry["accessibilityCalls"].value("total", 0) != 0;
         entry["accessibilityCalls"] = made ? "some" : "none";

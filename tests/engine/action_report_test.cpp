@@ -25,9 +25,12 @@ struct ReportingWorld : EngineWorld {
         listener = engine->actionReports().listen(
             [this](const LRActionReport& report) { reports.push_back(report); });
     }
+    // A key down, and then its job on the automation queue.
     TapVerdict press() {
-        return engine->handleEvent(
-            keyEvent(tapEventType::keyDown, keyE, commandShift, lightroomPid));
+        const auto verdict =
+            engine->handleEvent(keyEvent(tapEventType::keyDown, keyE, commandShift, lightroomPid));
+        runAutomation();
+        return verdict;
     }
     AXElement slider() { return *accessibility.element(lightroomPid, "slider.exposure"); }
 

@@ -8,6 +8,7 @@
 #include "platform/simulated/simulated_input_access.hpp"
 #include "platform/simulated/simulated_log.hpp"
 #include "platform/simulated/simulated_workspace.hpp"
+#include "support/manual_main_queue.hpp"
 
 namespace velora {
 namespace {
@@ -20,12 +21,20 @@ struct AXPermsTest : ::testing::Test {
     SimulatedAlerts alerts;
     SimulatedLog log{AXPerms::logCategory};
     SimulatedWorkspace workspace;
-    AXPerms perms{inputAccess, alerts, log, workspace};
+    ManualMainQueue queue;
+    AXPerms perms{inputAccess, alerts, log, workspace, queue};
+
+    // A check, and then what it posted (the prompt, the alert), as after the key's verdict.
+    bool checked(AXPerms& check, AccessCheck when) {
+        const bool answer = check.checkAccess(when);
+        queue.drain();
+        return answer;
+    }
 };
 
 TEST_F(AXPermsTest, GrantedAnswersTrueShowsNothingAndOnlyLogs) {
     inputAccess.setAccess(AccessType::granted);
-    EXPECT_TRUE(perms.checkAccess(AccessCheck::keyDown));
+    EXPECT_TRUE(checked(perms, AccessCheck::keyDown));
     EXPECT_TRUE(alerts.shown().empty());
     EXPECT_EQ(inputAccess.requestCount(), 0u);
     EXPECT_EQ(workspace.activationCount(), 0u);
@@ -34,33 +43,52 @@ TEST_F(AXPermsTest, GrantedAnswersTrueShowsNothingAndOnlyLogs) {
               (std::vector<LogLine>{{LogLevel::standard, "AX access: AccessType.granted"}}));
 }
 
-TEST_F(AXPermsTest, UnknownAsksTheSystemOnceAndAnswersWhatTheUserAnswered) {
+// The key that finds the answer unknown goes on whatever the user answers: the prompt runs
+// after its verdict, and the next key finds the answer.
+TEST_F(AXPermsTest, UnknownAsksTheSystemOnceAfterTheKeyAndAnswersFalse) {
     struct Case {
         std::optional<AccessType> userAnswer;
         bool answer;
     };
-    for (const auto& c : {Case{AccessType::granted, true}, Case{AccessType::denied, false},
+    for (const auto& c : {Case{AccessType::granted, false}, Case{AccessType::denied, false},
                           Case{std::nullopt, false}}) {
         SCOPED_TRACE(c.answer);
         const auto alertsBefore = alerts.shown().size();
         SimulatedInputAccess access(AccessType::unknown);
-        AXPerms check(access, alerts, log, workspace);
+        AXPerms check(access, alerts, log, workspace, queue);
         access.setAnswerToRequest(c.userAnswer);
-        EXPECT_EQ(check.checkAccess(AccessCheck::keyDown), c.answer);
+        EXPECT_EQ(checked(check, AccessCheck::keyDown), c.answer);
         EXPECT_EQ(access.requestCount(), 1u);
         EXPECT_EQ(log.lines().back().message, "AX access: AccessType.unknown");
         // Not asked again while the prompt is open; after the user's "no" our alert follows.
-        (void)check.checkAccess(AccessCheck::keyDown);
+        (void)checked(check, AccessCheck::keyDown);
         EXPECT_EQ(access.requestCount(), 1u);
         EXPECT_EQ(alerts.shown().size() - alertsBefore,
                   c.userAnswer == AccessType::denied ? 1u : 0u);
     }
 }
 
+// The check runs while the tap thread waits for the verdict: the prompt and the alert only
+// come once the main thread runs what was posted.
+TEST_F(AXPermsTest, NothingModalRunsInsideTheCheck) {
+    for (auto access : {AccessType::unknown, AccessType::denied}) {
+        SCOPED_TRACE(logText(access));
+        SimulatedInputAccess input(access);
+        AXPerms check(input, alerts, log, workspace, queue);
+        const auto shownBefore = alerts.shown().size();
+        EXPECT_FALSE(check.checkAccess(AccessCheck::keyDown));
+        EXPECT_EQ(input.requestCount(), 0u);
+        EXPECT_EQ(alerts.shown().size(), shownBefore);
+        queue.drain();
+        EXPECT_EQ(input.requestCount(), access == AccessType::unknown ? 1u : 0u);
+        EXPECT_EQ(alerts.shown().size() - shownBefore, access == AccessType::denied ? 1u : 0u);
+    }
+}
+
 TEST_F(AXPermsTest, AKeyUpNeverPromptsNorAlerts) {
     for (auto access : {AccessType::unknown, AccessType::denied}) {
         inputAccess.setAccess(access);
-        EXPECT_FALSE(perms.checkAccess(AccessCheck::keyUp));
+        EXPECT_FALSE(checked(perms, AccessCheck::keyUp));
     }
     EXPECT_EQ(inputAccess.requestCount(), 0u);
     EXPECT_TRUE(alerts.shown().empty());
@@ -69,17 +97,17 @@ TEST_F(AXPermsTest, AKeyUpNeverPromptsNorAlerts) {
 
 TEST_F(AXPermsTest, AnUnknownAnswerAgainAfterAKnownOneAsksAgain) {
     inputAccess.setAccess(AccessType::unknown);
-    (void)perms.checkAccess(AccessCheck::keyDown);
+    (void)checked(perms, AccessCheck::keyDown);
     inputAccess.setAccess(AccessType::granted);
-    (void)perms.checkAccess(AccessCheck::keyDown);
+    (void)checked(perms, AccessCheck::keyDown);
     inputAccess.setAccess(AccessType::unknown);  // the user reset the privacy settings
-    (void)perms.checkAccess(AccessCheck::keyDown);
+    (void)checked(perms, AccessCheck::keyDown);
     EXPECT_EQ(inputAccess.requestCount(), 2u);
 }
 
 TEST_F(AXPermsTest, DeniedShowsThePermissionAlertInFront) {
     inputAccess.setAccess(AccessType::denied);
-    EXPECT_FALSE(perms.checkAccess(AccessCheck::keyDown));
+    EXPECT_FALSE(checked(perms, AccessCheck::keyDown));
     ASSERT_EQ(alerts.shown().size(), 1u);
     const auto& alert = alerts.shown().front();
     EXPECT_EQ(alert.style, AlertStyle::warning);
@@ -103,12 +131,12 @@ TEST_F(AXPermsTest, DeniedButtonsOpenSettingsOrQuit) {
     for (const auto& c : {Case{0, {privacySettings}, 0}, Case{1, {}, 1}}) {
         SCOPED_TRACE(c.button);
         workspace.clearRecords();
-        AXPerms check(inputAccess, alerts, log, workspace);  // a denial of its own
+        AXPerms check(inputAccess, alerts, log, workspace, queue);  // a denial of its own
         int quits = 0;
         check.setQuitHandler([&] { ++quits; });
         inputAccess.setAccess(AccessType::denied);
         alerts.queueAnswer(c.button);
-        EXPECT_FALSE(check.checkAccess(AccessCheck::keyDown));
+        EXPECT_FALSE(checked(check, AccessCheck::keyDown));
         EXPECT_EQ(workspace.defaultHandlerURLs(), c.opened);
         EXPECT_EQ(quits, c.quits);
     }
@@ -117,7 +145,7 @@ TEST_F(AXPermsTest, DeniedButtonsOpenSettingsOrQuit) {
 TEST_F(AXPermsTest, QuitWithoutAHandlerOnlyClosesTheAlert) {
     inputAccess.setAccess(AccessType::denied);
     alerts.queueAnswer(1);
-    EXPECT_FALSE(perms.checkAccess(AccessCheck::keyDown));
+    EXPECT_FALSE(checked(perms, AccessCheck::keyDown));
     EXPECT_TRUE(workspace.defaultHandlerURLs().empty());
 }
 
@@ -136,7 +164,7 @@ TEST_F(AXPermsTest, DeniedAlertsOncePerDenialAndLogsEveryCheck) {
         SCOPED_TRACE(i);
         const auto shownBefore = alerts.shown().size();
         inputAccess.setAccess(checks[i].access);
-        EXPECT_EQ(perms.checkAccess(AccessCheck::keyDown), checks[i].access == AccessType::granted);
+        EXPECT_EQ(checked(perms, AccessCheck::keyDown), checks[i].access == AccessType::granted);
         EXPECT_EQ(alerts.shown().size() - shownBefore, checks[i].alerts ? 1u : 0u);
     }
     EXPECT_EQ(log.lines().size(), checks.size());
@@ -145,7 +173,7 @@ TEST_F(AXPermsTest, DeniedAlertsOncePerDenialAndLogsEveryCheck) {
 
 TEST_F(AXPermsTest, NothingIsLoggedWhenTheDefaultLevelIsOff) {
     log.setMinimumLevel(LogLevel::error);
-    EXPECT_TRUE(perms.checkAccess(AccessCheck::keyDown));
+    EXPECT_TRUE(checked(perms, AccessCheck::keyDown));
     EXPECT_TRUE(log.lines().empty());
 }
 

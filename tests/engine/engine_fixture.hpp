@@ -19,6 +19,7 @@
 #include "platform/simulated/simulated_log.hpp"
 #include "platform/simulated/simulated_workspace.hpp"
 #include "storage/configuration_store.hpp"
+#include "support/manual_automation_queue.hpp"
 #include "support/manual_main_queue.hpp"
 
 namespace velora::testing {
@@ -41,20 +42,28 @@ struct EngineWorld {
         (void)accessibility.loadApplicationFile(lightroomPid, lightroomModelFile());
     }
     ~EngineWorld() {
-        queue.drain();
+        runAutomation();
         engine.reset();
         queue.drain();
+        automation.drain();
     }
 
     void makeEngine() {
         errorsListener =
             engineErrors.listen([this](LREngineError error) { errors.push_back(error); });
-        engine = std::make_unique<LREngine>(
-            LREngineEnvironment{queue, workspace, perms, actionContext, engineErrors, output});
+        engine = std::make_unique<LREngine>(LREngineEnvironment{
+            queue, automation, workspace, perms, actionContext, engineErrors, output});
         queue.drain();  // the mapping's first tables
     }
 
+    // Runs the automation jobs the keys queued, then what they posted back.
+    void runAutomation() {
+        automation.drain();
+        queue.drain();
+    }
+
     ManualMainQueue queue;
+    ManualAutomationQueue automation;
     MemoryUserDefaults defaults;
     SimulatedWorkspace workspace;
     SimulatedAccessibility accessibility;
@@ -70,7 +79,7 @@ struct EngineWorld {
     ConfigurationStore store{defaults, queue};
     LRController controller{workspace, queue, alerts, LRPluginLocations{"/nonexistent", {}}};
     ActionContext actionContext{accessibility, eventTap, controller, store};
-    AXPerms perms{inputAccess, alerts, log_, workspace};
+    AXPerms perms{inputAccess, alerts, log_, workspace, queue};
     Broadcast<LREngineError> engineErrors;
     std::vector<LREngineError> errors;
     Subscription errorsListener;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "engine_fixture.hpp"
@@ -56,29 +57,42 @@ TEST(LREngineTap, FailedCreationSendsSetupFailedOnceAndRunsNoThread) {
     EXPECT_TRUE(world.engine->isEnabled().value());
 }
 
-TEST(LREngineTap, TimeoutReplacesTheTapAndSendsTheOldThreadACancelRequest) {
-    EngineWorld world;
-    world.makeEngine();
-    const auto firstThread = *world.engine->thread();
+// A timeout first enables the same tap again; only a tap that stays off is replaced, and
+// the old thread is sent a cancel request.
+TEST(LREngineTap, TimeoutEnablesTheSameTapAndReplacesOnlyATapThatStaysOff) {
+    for (const bool enablingFails : {false, true}) {
+        SCOPED_TRACE(enablingFails);
+        EngineWorld world;
+        world.makeEngine();
+        const auto firstTap = *world.engine->tap();
+        const auto firstThread = *world.engine->thread();
+        world.eventTap.disable(firstTap);
+        world.eventTap.setEnablingFails(enablingFails);
 
-    EXPECT_EQ(world.engine->handleEvent(notice(tapEventType::tapDisabledByTimeout)),
-              TapVerdict::pass);
-    EXPECT_EQ(world.eventTap.createdTaps().size(), 2u);
-    EXPECT_EQ(world.eventTap.cancelRequests(), std::vector{firstThread});
-    EXPECT_NE(*world.engine->thread(), firstThread);
-    ASSERT_TRUE(world.eventTap.listeningTap());
-    EXPECT_TRUE(world.eventTap.isEnabled(*world.eventTap.listeningTap()));
+        EXPECT_EQ(world.engine->handleEvent(notice(tapEventType::tapDisabledByTimeout)),
+                  TapVerdict::pass);
+        EXPECT_EQ(world.eventTap.createdTaps().size(), enablingFails ? 2u : 1u);
+        EXPECT_EQ(world.eventTap.cancelRequests().empty(), !enablingFails);
+        EXPECT_EQ(*world.engine->thread() != firstThread, enablingFails);
+        EXPECT_EQ(*world.engine->tap() != firstTap, enablingFails);
+        EXPECT_TRUE(world.engine->isListening().value());
+        EXPECT_EQ(world.engine->tapDisabledCount().value(), 1u);
+    }
 }
 
+// A tap that stays off and cannot be replaced: nothing listens, and the engine says so.
 TEST(LREngineTap, FailedReplacementKeepsTheThreadAndReportsIt) {
     EngineWorld world;
     world.makeEngine();
     const auto thread = world.engine->thread();
+    world.eventTap.disable(*world.engine->tap());
+    world.eventTap.setEnablingFails(true);
     world.eventTap.setCreationFails(true);
     (void)world.engine->handleEvent(notice(tapEventType::tapDisabledByTimeout));
     EXPECT_EQ(world.errors, std::vector{LREngineError::setupFailed});
     EXPECT_EQ(world.engine->thread(), thread);
     EXPECT_TRUE(world.eventTap.cancelRequests().empty());
+    EXPECT_FALSE(world.engine->isListening().value());
 }
 
 TEST(LREngineTap, OtherNoticesAndEventTypesPassWithoutAction) {
@@ -115,7 +129,8 @@ TEST(LREngineTap, UserInputNoticeEnablesTheSameTapAgain) {
 }
 
 // Input-monitoring access decides only about bound Lightroom keys: they run when it is
-// granted and otherwise go on untouched, as does everything else whatever the access.
+// granted and otherwise go on untouched, as does everything else whatever the access. The
+// prompt and the alert come after the key's verdict.
 TEST(LREnginePermission, OnlyBoundLightroomKeysAskAndNothingIsSwallowedWithoutAccess) {
     struct Case {
         AccessType access;
@@ -128,7 +143,7 @@ TEST(LREnginePermission, OnlyBoundLightroomKeysAskAndNothingIsSwallowedWithoutAc
     };
     constexpr std::uint64_t commandShift = 0x120000;
     const Case cases[] = {
-        {AccessType::granted, lightroomPid, 14, TapVerdict::swallow, TapVerdict::swallow, true, 2},
+        {AccessType::granted, lightroomPid, 14, TapVerdict::swallow, TapVerdict::swallow, true, 1},
         {AccessType::denied, lightroomPid, 14, TapVerdict::pass, TapVerdict::pass, false, 1},
         {AccessType::unknown, lightroomPid, 14, TapVerdict::pass, TapVerdict::pass, false, 1},
         {AccessType::denied, lightroomPid, 0, TapVerdict::pass, TapVerdict::pass, false, 0},
@@ -148,6 +163,7 @@ TEST(LREnginePermission, OnlyBoundLightroomKeysAskAndNothingIsSwallowedWithoutAc
         EXPECT_EQ(world.engine->handleEvent(keyEvent(10, c.keyCode, commandShift, c.target)),
                   c.down);
         EXPECT_EQ(world.engine->handleEvent(keyEvent(11, c.keyCode, commandShift, c.target)), c.up);
+        world.runAutomation();
         EXPECT_EQ(!world.accessibility.changes().empty(), c.performed);
         EXPECT_EQ(world.inputAccess.checkCount(), c.checks);
         EXPECT_EQ(world.inputAccess.requestCount(), c.access == AccessType::unknown ? c.checks : 0);
@@ -155,20 +171,52 @@ TEST(LREnginePermission, OnlyBoundLightroomKeysAskAndNothingIsSwallowedWithoutAc
     }
 }
 
-// A key down performed with access is swallowed; if access goes before its key up, the key
-// up goes on, since nothing may be swallowed without access.
-TEST(LREnginePermission, AKeyUpAfterAccessWentPasses) {
-    EngineWorld world;
-    world.makeEngine();
-    world.store.registrar(LRSlider::exposure)
-        .setValue(LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, 0x120000}});
-    world.queue.drain();
-    EXPECT_EQ(world.engine->handleEvent(keyEvent(10, 14, 0x120000, lightroomPid)),
-              TapVerdict::swallow);
-    world.inputAccess.setAccess(AccessType::denied);
-    EXPECT_EQ(world.engine->handleEvent(keyEvent(11, 14, 0x120000, lightroomPid)),
-              TapVerdict::pass);
-    EXPECT_TRUE(world.alerts.shown().empty());
+// A key up goes where its key down went, whatever changed in between: access, the engine's
+// state, the target, the modifiers held. So no application sees a key up without its key
+// down, and none misses the key up of a key down it saw.
+TEST(LREngineKeyUp, AKeyUpIsSwallowedExactlyWhenItsKeyDownWas) {
+    constexpr std::uint64_t commandShift = 0x120000;
+    struct Case {
+        const char* name;
+        std::uint64_t downFlags;
+        std::int32_t downTarget;
+        std::function<void(EngineWorld&)> between;
+        std::uint64_t upFlags;
+        std::int32_t upTarget;
+        TapVerdict expected;
+    };
+    const Case cases[] = {
+        {"swallowed, then access went", commandShift, lightroomPid,
+         [](EngineWorld& w) { w.inputAccess.setAccess(AccessType::denied); }, commandShift,
+         lightroomPid, TapVerdict::swallow},
+        {"swallowed, then the engine was switched off", commandShift, lightroomPid,
+         [](EngineWorld& w) { w.engine->isEnabled().set(false); }, commandShift, lightroomPid,
+         TapVerdict::swallow},
+        {"swallowed, modifiers let go first", commandShift, lightroomPid, [](EngineWorld&) {}, 0,
+         lightroomPid, TapVerdict::swallow},
+        {"typed with other modifiers, up as the bound shortcut", 0x20000, lightroomPid,
+         [](EngineWorld&) {}, commandShift, lightroomPid, TapVerdict::pass},
+        {"typed while off, up after switching on", commandShift, lightroomPid,
+         [](EngineWorld& w) { w.engine->isEnabled().set(true); }, commandShift, lightroomPid,
+         TapVerdict::pass},
+        {"typed in another application, up in Lightroom", commandShift, finderPid,
+         [](EngineWorld&) {}, commandShift, lightroomPid, TapVerdict::pass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.makeEngine();
+        world.store.registrar(LRSlider::exposure)
+            .setValue(
+                LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, commandShift}});
+        world.queue.drain();
+        if (std::string_view(c.name).starts_with("typed while off")) {
+            world.engine->isEnabled().set(false);
+        }
+        (void)world.engine->handleEvent(keyEvent(10, 14, c.downFlags, c.downTarget));
+        c.between(world);
+        EXPECT_EQ(world.engine->handleEvent(keyEvent(11, 14, c.upFlags, c.upTarget)), c.expected);
+    }
 }
 
 TEST(LREngineHandOff, EventsFromTheTapThreadAreDecidedOnTheMainThread) {
@@ -216,24 +264,60 @@ TEST(LREngineHandOff, AStreamOfEventsFromAnotherThreadWhileTheMainQueueRuns) {
     EXPECT_TRUE(world.engine->isEnabled().value());  // an even number of flips
 }
 
-TEST(LREngineHandOff, TimeoutNoticeOnTheTapThreadInstallsTheNewTapFromTheMainThread) {
+// The main thread may be busy for as long as it likes: the tap thread enables its tap again
+// by itself, and the main thread only hears of it when it next runs.
+TEST(LREngineHandOff, ATimeoutNoticeIsAnsweredOnTheTapThreadWhileTheMainQueueStands) {
     EngineWorld world;
     world.makeEngine();
+    const auto tap = *world.engine->tap();
     auto verdict = world.eventTap.injectTapDisabled();
-    ASSERT_TRUE(world.queue.drainUntil(
-        [&] { return verdict.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-        std::chrono::seconds(10)));
+    ASSERT_EQ(verdict.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(verdict.get(), TapVerdict::pass);
-    EXPECT_EQ(world.eventTap.startedThreadCount(), 2u);
-    EXPECT_EQ(world.eventTap.cancelRequests().size(), 1u);
+    EXPECT_TRUE(world.eventTap.isEnabled(tap));
+    EXPECT_EQ(world.eventTap.listeningTap(), tap);
+    EXPECT_EQ(world.engine->tapDisabledCount().value(), 0u);  // not told yet
 
-    // The new tap hears the next event.
+    world.queue.drain();
+    EXPECT_EQ(world.engine->tapDisabledCount().value(), 1u);
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 1u);
+    EXPECT_TRUE(world.eventTap.cancelRequests().empty());
+
+    // The same tap hears the next event.
     auto next = world.eventTap.inject(keyEvent(10, escape, shift, finderPid));
     ASSERT_TRUE(world.queue.drainUntil(
         [&] { return next.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
         std::chrono::seconds(10)));
     EXPECT_EQ(next.get(), TapVerdict::swallow);
     EXPECT_FALSE(world.engine->isEnabled().value());
+}
+
+// A tap the system turned off that cannot be enabled again is replaced from the main thread.
+TEST(LREngineHandOff, ATapThatStaysOffIsReplacedFromTheMainThread) {
+    EngineWorld world;
+    world.makeEngine();
+    world.eventTap.setEnablingFails(true);
+    auto verdict = world.eventTap.injectTapDisabled();
+    ASSERT_EQ(verdict.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 1u);
+    world.eventTap.setEnablingFails(false);
+    world.queue.drain();
+    EXPECT_EQ(world.eventTap.startedThreadCount(), 2u);
+    EXPECT_EQ(world.eventTap.cancelRequests().size(), 1u);
+    EXPECT_TRUE(world.engine->isListening().value());
+}
+
+// A key Velora posted itself (a bound Return) passes its own tap untouched, without even
+// reaching the main thread.
+TEST(LREngineHandOff, KeysVeloraPostedPassWithoutADecision) {
+    EngineWorld world;
+    world.makeEngine();
+    auto posted = keyEvent(10, escape, shift, finderPid);
+    posted.sourceUserData = postedEventMark;
+    auto verdict = world.eventTap.inject(posted);
+    ASSERT_EQ(verdict.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(verdict.get(), TapVerdict::pass);
+    EXPECT_EQ(world.queue.pending(), 0u);
+    EXPECT_TRUE(world.engine->isEnabled().value());
 }
 
 TEST(LREngineTeardown, DestructionDisablesTheTapAndCancelsItsThread) {

@@ -18,6 +18,7 @@ class MacEventTap final : public EventTap {
     void cancelThread(const TapThreadHandle& thread) override;
     void enable(const EventTapHandle& tap) override;
     void disable(const EventTapHandle& tap) override;
+    [[nodiscard]] bool isEnabled(const EventTapHandle& tap) const override;
     [[nodiscard]] bool postKeyEvents(std::span<const KeyEventToPost> events) override;
 
   private:

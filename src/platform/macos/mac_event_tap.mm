@@ -55,6 +55,8 @@ CGEventRef tapCallback(CGEventTapProxy, CGEventType type, CGEventRef event, void
         tapped.key = keyDataOf(type, event);
         tapped.targetProcessIdentifier = static_cast<std::int32_t>(
             CGEventGetIntegerValueField(event, kCGEventTargetUnixProcessID));
+        tapped.sourceUserData =
+            static_cast<std::int64_t>(CGEventGetIntegerValueField(event, kCGEventSourceUserData));
     }
     try {
         return context->callback(tapped) == TapVerdict::swallow ? nullptr : event;
@@ -124,6 +126,11 @@ void MacEventTap::disable(const EventTapHandle& tap) {
         CGEventTapEnable(context->port, false);
 }
 
+bool MacEventTap::isEnabled(const EventTapHandle& tap) const {
+    const auto* context = contextOf(tap);
+    return context != nullptr && context->port != nullptr && CGEventTapIsEnabled(context->port);
+}
+
 bool MacEventTap::postKeyEvents(std::span<const KeyEventToPost> events) {
     CFOwned<CGEventSourceRef> source(CGEventSourceCreate(kCGEventSourceStateCombinedSessionState));
     if (!source) return false;
@@ -134,6 +141,8 @@ bool MacEventTap::postKeyEvents(std::span<const KeyEventToPost> events) {
             source.get(), static_cast<CGKeyCode>(key.keyCode), key.keyDown));
         if (!event) return false;
         CGEventSetFlags(event.get(), static_cast<CGEventFlags>(key.flags));
+        // Our own tap knows the event by this and lets it pass.
+        CGEventSetIntegerValueField(event.get(), kCGEventSourceUserData, postedEventMark);
         made.push_back(std::move(event));
     }
     for (const auto& event : made) CGEventPost(kCGHIDEventTap, event.get());

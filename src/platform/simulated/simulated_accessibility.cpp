@@ -390,7 +390,16 @@ void SimulatedAccessibility::setCallDelay(std::int32_t processIdentifier,
     }
 }
 
+std::uint64_t SimulatedAccessibility::timedOutCallCount() const { return timedOutCalls_.load(); }
+
 // --- Inner workings
+
+std::mutex& SimulatedAccessibility::runLoop(std::int32_t processIdentifier) const {
+    std::lock_guard lock(mutex_);
+    auto& loop = runLoops_[processIdentifier];
+    if (!loop) loop = std::make_unique<std::mutex>();
+    return *loop;
+}
 
 void SimulatedAccessibility::count(AXOperation operation) {
     counts_[static_cast<std::size_t>(operation)].fetch_add(1);
@@ -407,9 +416,10 @@ std::int32_t SimulatedAccessibility::processOf(const AXElement& element) const {
 std::optional<AXErrorCode> SimulatedAccessibility::waitForAnswer(const AXElement& element) const {
     std::chrono::microseconds delay{0};
     bool hung = false;
+    std::int32_t processIdentifier = 0;
     {
         std::lock_guard lock(mutex_);
-        const auto processIdentifier = processOf(element);
+        processIdentifier = processOf(element);
         if (hungProcesses_.contains(processIdentifier)) {
             hung = true;
             const auto timeout = messagingTimeouts_.find(processIdentifier);
@@ -422,8 +432,18 @@ std::optional<AXErrorCode> SimulatedAccessibility::waitForAnswer(const AXElement
             delay = tree->second.callDelay;
         }
     }
-    if (delay.count() > 0) std::this_thread::sleep_for(delay);
-    if (hung) return axError::cannotComplete;
+    if (hung) {
+        // Each caller waits out its own timeout: a hung run loop queues them all.
+        if (delay.count() > 0) std::this_thread::sleep_for(delay);
+        timedOutCalls_.fetch_add(1);
+        return axError::cannotComplete;
+    }
+    if (delay.count() > 0) {
+        // Lightroom answers one call at a time on its main run loop: a call waits behind the
+        // one in flight.
+        std::lock_guard answering(runLoop(processIdentifier));
+        std::this_thread::sleep_for(delay);
+    }
     return std::nullopt;
 }
 

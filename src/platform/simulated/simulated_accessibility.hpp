@@ -1,8 +1,10 @@
 #pragma once
 
 // Thread-safety: every member may be called from any thread (a mutex guards the trees; the
-// per-call delay is slept outside it). Velora itself makes Accessibility calls on the main
-// thread only.
+// per-call delay is slept outside it). Velora makes Accessibility calls on the main thread
+// (the focus check) and on the automation thread (everything after it). A process answers
+// one call at a time, as Lightroom's main run loop does: a call waits for its delay behind
+// the call in flight.
 //
 // Accessibility over model trees, one per process identifier, with a control side for
 // tests: find elements, change them, inject errors, read what was written and pressed, and
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -137,6 +140,9 @@ class SimulatedAccessibility final : public Accessibility {
     // setting the timeout do not ask the process and still work.
     void setHung(std::int32_t processIdentifier, bool hung);
     [[nodiscard]] bool isHung(std::int32_t processIdentifier) const;
+    // How many calls waited for a hung process's messaging timeout, since the adapter was
+    // made (resetCounters leaves it).
+    [[nodiscard]] std::uint64_t timedOutCallCount() const;
 
   private:
     struct Node {
@@ -166,6 +172,8 @@ class SimulatedAccessibility final : public Accessibility {
     // hung, and then answers kAXErrorCannotComplete.
     [[nodiscard]] std::optional<AXErrorCode> waitForAnswer(const AXElement& element) const;
     [[nodiscard]] std::int32_t processOf(const AXElement& element) const;
+    // The lock a process's calls take in turn while they wait for their answer.
+    [[nodiscard]] std::mutex& runLoop(std::int32_t processIdentifier) const;
     // What a call to the element meets before its answer: the wait above, then an element
     // that is gone. The node comes back with `lock` holding the mutex.
     [[nodiscard]] Result<Node*, AXErrorCode> reach(const AXElement& element,
@@ -188,6 +196,8 @@ class SimulatedAccessibility final : public Accessibility {
     std::map<std::int32_t, float> messagingTimeouts_;
     std::set<std::int32_t> hungProcesses_;
     std::array<std::atomic<std::uint64_t>, axOperationCount> counts_{};
+    mutable std::atomic<std::uint64_t> timedOutCalls_{0};
+    mutable std::map<std::int32_t, std::unique_ptr<std::mutex>> runLoops_;
 };
 
 }  // namespace velora

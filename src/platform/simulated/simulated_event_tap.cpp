@@ -40,7 +40,7 @@ std::optional<EventTapHandle> SimulatedEventTap::createTap(const TapRequest& req
     ++creationAttempts_;
     if (creationFails_) return std::nullopt;
     const auto id = nextId_++;
-    taps_.emplace(id, Tap{request, std::move(callback), false, 0});
+    taps_.emplace(id, Tap{request, std::move(callback), false, false, 0});
     return EventTapHandle{id, nullptr};
 }
 
@@ -60,7 +60,12 @@ void SimulatedEventTap::cancelThread(const TapThreadHandle& thread) {
 
 void SimulatedEventTap::enable(const EventTapHandle& tap) {
     std::lock_guard lock(mutex_);
-    if (auto found = taps_.find(tap.id); found != taps_.end()) found->second.enabled = true;
+    auto found = taps_.find(tap.id);
+    if (found == taps_.end()) return;
+    // Only a tap that was on and went off stays off: a new tap's first enabling works.
+    if (enablingFails_ && found->second.everEnabled) return;
+    found->second.enabled = true;
+    found->second.everEnabled = true;
 }
 
 void SimulatedEventTap::disable(const EventTapHandle& tap) {
@@ -72,6 +77,15 @@ bool SimulatedEventTap::postKeyEvents(std::span<const KeyEventToPost> events) {
     std::lock_guard lock(mutex_);
     if (postingFails_) return false;
     posted_.insert(posted_.end(), events.begin(), events.end());
+    for (const auto& posted : events) {
+        TapEvent event;
+        event.type = posted.keyDown ? tapEventType::keyDown : tapEventType::keyUp;
+        event.flags = posted.flags;
+        event.key = TapKeyData{posted.keyCode, posted.flags};
+        event.sourceUserData = postedEventMark;
+        auto delivery = std::make_unique<Delivery>(Delivery{event, listeningTapsLocked(), {}});
+        if (!delivery->taps.empty()) forwardLocked(std::move(delivery));
+    }
     return true;
 }
 
@@ -105,6 +119,11 @@ void SimulatedEventTap::setCreationFails(bool fails) {
 void SimulatedEventTap::setPostingFails(bool fails) {
     std::lock_guard lock(mutex_);
     postingFails_ = fails;
+}
+
+void SimulatedEventTap::setEnablingFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    enablingFails_ = fails;
 }
 
 std::vector<TapRequest> SimulatedEventTap::createdTaps() const {

@@ -36,6 +36,9 @@ class SimulatedEventTap final : public EventTap {
     void cancelThread(const TapThreadHandle& thread) override;
     void enable(const EventTapHandle& tap) override;
     void disable(const EventTapHandle& tap) override;
+    [[nodiscard]] bool isEnabled(const EventTapHandle& tap) const override;
+    // Posted events are recorded and, marked as Velora's, go through the listening taps as
+    // the system's would (their verdicts are not waited for).
     [[nodiscard]] bool postKeyEvents(std::span<const KeyEventToPost> events) override;
 
     // --- Control side
@@ -57,12 +60,14 @@ class SimulatedEventTap final : public EventTap {
     void setCreationFails(bool fails);
     // While set, postKeyEvents cannot make its events and posts nothing.
     void setPostingFails(bool fails);
+    // While set, enable leaves a tap that was on and went off as it is (a tap that cannot be
+    // enabled again); a new tap is still enabled.
+    void setEnablingFails(bool fails);
 
     [[nodiscard]] std::vector<TapRequest> createdTaps() const;  // in creation order
     [[nodiscard]] std::size_t creationAttempts() const;         // refused ones included
     [[nodiscard]] std::size_t startedThreadCount() const;
     [[nodiscard]] std::vector<TapThreadHandle> cancelRequests() const;
-    [[nodiscard]] bool isEnabled(const EventTapHandle& tap) const;
     // The tap that hears injected events first.
     [[nodiscard]] std::optional<EventTapHandle> listeningTap() const;
     [[nodiscard]] std::vector<KeyEventToPost> postedEvents() const;
@@ -80,6 +85,7 @@ class SimulatedEventTap final : public EventTap {
         TapRequest request;
         Callback callback;
         bool enabled = false;
+        bool everEnabled = false;
         std::uint64_t thread = 0;
     };
     struct Worker {
@@ -100,6 +106,7 @@ class SimulatedEventTap final : public EventTap {
     bool stopping_ = false;
     bool creationFails_ = false;
     bool postingFails_ = false;
+    bool enablingFails_ = false;
     std::size_t creationAttempts_ = 0;
     std::vector<TapThreadHandle> cancelRequests_;
     std::vector<KeyEventToPost> posted_;

@@ -106,6 +106,7 @@ VELORA_DECL_ENUM(uint32_t, CGEventTapOptions) {
 VELORA_DECL_ENUM(uint32_t, CGEventField) {
     kCGKeyboardEventKeycode = 9,
     kCGEventTargetUnixProcessID = 40,
+    kCGEventSourceUserData = 42,
 };
 
 VELORA_DECL_ENUM(int32_t, CGEventSourceStateID) {
@@ -121,9 +122,11 @@ CFMachPortRef CGEventTapCreate(CGEventTapLocation tap, CGEventTapPlacement place
                                CGEventTapOptions options, CGEventMask eventsOfInterest,
                                CGEventTapCallBack callback, void* userInfo);
 void CGEventTapEnable(CFMachPortRef tap, bool enable);
+bool CGEventTapIsEnabled(CFMachPortRef tap);
 CGEventFlags CGEventGetFlags(CGEventRef event);
 void CGEventSetFlags(CGEventRef event, CGEventFlags flags);
 int64_t CGEventGetIntegerValueField(CGEventRef event, CGEventField field);
+void CGEventSetIntegerValueField(CGEventRef event, CGEventField field, int64_t value);
 CGEventSourceRef CGEventSourceCreate(CGEventSourceStateID stateID);
 CGEventRef CGEventCreateKeyboardEvent(CGEventSourceRef source, CGKeyCode virtualKey,
                                       bool keyDown);
