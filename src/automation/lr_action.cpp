@@ -102,17 +102,22 @@ LRActionReading afterFocus(const LRAction& action, ActionJobContext& context,
 
 }  // namespace
 
-bool hasFocusCheck(const LRAction& action) { return !std::holds_alternative<KeyAction>(action); }
+bool hasFocusCheck(const LRAction& action) {
+    return !std::holds_alternative<KeyAction>(action);
+}
 
 LRActionResult checkFocusGuarded(Accessibility& accessibility, const AXElement& application) {
-    return guarded(accessibility,
-                   [&](Accessibility& ofThisCheck) { return checkFocus(ofThisCheck, application); });
+    return guarded(accessibility, [&](Accessibility& ofThisCheck) {
+        return checkFocus(ofThisCheck, application);
+    });
 }
 
 ActionJobContext captureActionContext(ActionContext& context, const LRAction& action) {
     const auto& settings = context.store.sharedSettings().value();
     ActionJobContext captured{
-        context.accessibility, context.eventTap, context.controller.workspace(),
+        context.accessibility,
+        context.eventTap,
+        context.controller.workspace(),
         ActionSettings{settings.enableBasicDevelopAdjustmentsInLibrary,
                        settings.enableBasicDevelopAdjustmentsForMasks,
                        context.store.sliderStep(LRSlider::incrementalTemperature)},
@@ -120,9 +125,10 @@ ActionJobContext captureActionContext(ActionContext& context, const LRAction& ac
     if (!maySendCommand(action, captured.settings)) return captured;
     for (const auto processIdentifier : context.controller.runningProcessIdentifiers().value()) {
         const auto application = context.controller.runningApplication(processIdentifier);
-        LRProcessFacts facts{processIdentifier, application ? application->bundlePath : std::nullopt,
-                             std::nullopt};
-        if (isAIDenoise(action)) facts.version = context.controller.lightroomVersion(processIdentifier);
+        LRProcessFacts facts{processIdentifier,
+                             application ? application->bundlePath : std::nullopt, std::nullopt};
+        if (isAIDenoise(action))
+            facts.version = context.controller.lightroomVersion(processIdentifier);
         captured.lightroomProcesses.push_back(std::move(facts));
     }
     return captured;
@@ -152,7 +158,8 @@ LRActionReading performReading(const LRAction& action, ActionContext& context,
     auto captured = captureActionContext(context, action);
     return guarded(context.accessibility, [&](Accessibility& ofThisPress) -> LRActionReading {
         if (hasFocusCheck(action)) {
-            if (auto focus = checkFocus(ofThisPress, application); !focus) return fail(focus.error());
+            if (auto focus = checkFocus(ofThisPress, application); !focus)
+                return fail(focus.error());
         }
         ActionJobContext guardedContext{ofThisPress, captured.eventTap, captured.workspace,
                                         captured.settings, captured.lightroomProcesses};

@@ -192,8 +192,7 @@ using LRActionReading = Result<std::optional<LRSliderReading>, LRActionError>;
                                                const AXElement& application);
 
 // Captures on the main thread what the action reads of it, for a run on another thread.
-[[nodiscard]] ActionJobContext captureActionContext(ActionContext& context,
-                                                    const LRAction& action);
+[[nodiscard]] ActionJobContext captureActionContext(ActionContext& context, const LRAction& action);
 
 // The action once its focus check has passed: routes, lookups, reads, writes, presses and
 // commands. Runs on any thread; reads nothing but the captured context.

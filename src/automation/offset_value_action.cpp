@@ -58,8 +58,7 @@ LRActionReading sendSliderChanges(std::span<const OffsetValueAction> steps,
 
 bool takesLibraryRoute(const OffsetValueAction& action, ActionJobContext& context,
                        const AXElement& application) {
-    return context.settings.libraryRoute &&
-           isIn(basicDevelopSliders, action.actionable) &&
+    return context.settings.libraryRoute && isIn(basicDevelopSliders, action.actionable) &&
            menuBarHasItem(context.accessibility, application, "Library");
 }
 
@@ -67,8 +66,7 @@ bool takesLibraryRoute(const OffsetValueAction& action, ActionJobContext& contex
 // mask sliders, and the menu walk is the costly part.
 bool takesMaskRoute(const OffsetValueAction& action, ActionJobContext& context,
                     const AXElement& application) {
-    if (!context.settings.maskRoute ||
-        !isIn(maskSliders, action.actionable)) {
+    if (!context.settings.maskRoute || !isIn(maskSliders, action.actionable)) {
         return false;
     }
     const auto masking = findElement(context.accessibility, application, LRMenuItem::toggleMasking);

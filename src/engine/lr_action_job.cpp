@@ -47,9 +47,8 @@ void LRProbeJob::run() {
     const auto answer =
         accessibility_.copyAttributeValue(application_, std::string(axAttribute::role));
     if (!answer && answer.error() == axError::cannotComplete) {
-        (void)queue_.enqueue(std::make_unique<LRProbeJob>(accessibility_, application_,
-                                                          processIdentifier_, responsiveness_,
-                                                          queue_));
+        (void)queue_.enqueue(std::make_unique<LRProbeJob>(
+            accessibility_, application_, processIdentifier_, responsiveness_, queue_));
         return;
     }
     // Any other answer, a failure included (the process went away), is an answer.
@@ -61,8 +60,8 @@ void markNotResponding(Accessibility& accessibility, const AXElement& applicatio
                        const std::shared_ptr<LRResponsiveness>& responsiveness,
                        AutomationQueue& queue) {
     if (!responsiveness->mark(processIdentifier)) return;
-    (void)queue.enqueue(std::make_unique<LRProbeJob>(accessibility, application,
-                                                     processIdentifier, responsiveness, queue));
+    (void)queue.enqueue(std::make_unique<LRProbeJob>(accessibility, application, processIdentifier,
+                                                     responsiveness, queue));
 }
 
 bool isNotResponding(const LRActionError& error) {

@@ -56,7 +56,9 @@ std::string reason(LREngineError error) {
     return {};
 }
 
-std::string reason(LRBacklogFull) { return "Lightroom is not keeping up"; }
+std::string reason(LRBacklogFull) {
+    return "Lightroom is not keeping up";
+}
 
 }  // namespace
 

@@ -15,8 +15,8 @@
 // cannot complete marks it and ends the search.
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>

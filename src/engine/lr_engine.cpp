@@ -57,9 +57,8 @@ LREngine::~LREngine() {
 void LREngine::setupTap() {
     auto& eventTap = environment_.actionContext.eventTap;
     auto link = std::make_shared<TapLink>(TapLink{&environment_.mainQueue, &eventTap, {}, self_});
-    auto tap = eventTap.createTap(TapRequest{}, [link](const TapEvent& event) {
-        return tapCallback(link.get(), event);
-    });
+    auto tap = eventTap.createTap(
+        TapRequest{}, [link](const TapEvent& event) { return tapCallback(link.get(), event); });
     if (!tap) {
         environment_.engineErrors.send(LREngineError::setupFailed);
         publishListening();
@@ -156,8 +155,7 @@ TapVerdict LREngine::handleKeyEvent(bool keyDown, const TapKeyData& key,
     return verdict;
 }
 
-TapVerdict LREngine::decideKeyDown(const Shortcut& shortcut,
-                                   std::int32_t targetProcessIdentifier) {
+TapVerdict LREngine::decideKeyDown(const Shortcut& shortcut, std::int32_t targetProcessIdentifier) {
     if (!isEnabled_.value()) return TapVerdict::pass;
     // The binding first: an unbound key passes whatever its target, so it never asks
     // Lightroom anything (not even which windows it shows behind a remote panel).
@@ -201,8 +199,8 @@ TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
         action, captureActionContext(environment_.actionContext, action), target.application,
         target.processIdentifier,
         [&accessibility, &automation, &main = environment_.mainQueue, engine = std::weak_ptr(self_),
-         responsiveness = responsiveness_, target](
-            const LRAction& done, const LRActionReading& result, std::size_t presses) {
+         responsiveness = responsiveness_,
+         target](const LRAction& done, const LRActionReading& result, std::size_t presses) {
             if (!result && isNotResponding(result.error())) {
                 markNotResponding(accessibility, target.application, target.processIdentifier,
                                   responsiveness, automation);
@@ -217,8 +215,7 @@ TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
     return TapVerdict::swallow;
 }
 
-void LREngine::jobDone(const LRAction& action, const LRActionReading& result,
-                       std::size_t presses) {
+void LREngine::jobDone(const LRAction& action, const LRActionReading& result, std::size_t presses) {
     if (result) {
         report(LRActionReport{action, *result, std::nullopt, presses});
         return;

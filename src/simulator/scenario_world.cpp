@@ -179,6 +179,7 @@ TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& ste
 
     const auto start = std::chrono::steady_clock::now();
     const auto callsBefore = desktop_.accessibility.totalCallCount();
+    const auto timeoutsBefore = desktop_.accessibility.timedOutCallCount();
     auto verdict = desktop_.eventTap.inject(event);
     const auto verdictText = awaitVerdict(verdict);
     const auto decisionTime = std::chrono::steady_clock::now() - start;
@@ -188,6 +189,10 @@ TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& ste
     result["decisionMilliseconds"] = transcript::milliseconds(decisionTime);
     // What the keyboard waited for: the calls made before the verdict (the focus check).
     result["verdictCalls"] = desktop_.accessibility.totalCallCount() - callsBefore;
+    // The calls among them that waited for a hung Lightroom's messaging timeout.
+    if (const auto timeouts = desktop_.accessibility.timedOutCallCount() - timeoutsBefore) {
+        result["verdictTimeouts"] = timeouts;
+    }
     runAutomation();
     result["isEnabled"] = core_->engine.isEnabled().value();
     takeEffects(result);
