@@ -1,9 +1,37 @@
 #include <gtest/gtest.h>
 
+#include "platform/privacy_panes.hpp"
 #include "platform/system_values.hpp"
 
 namespace velora {
 namespace {
+
+TEST(PrivacyPanes, AreNamedAsTheRunningSystemNamesThem) {
+    struct Case {
+        int system;
+        std::string_view application;
+        std::string_view accessibility;
+        std::string_view inputMonitoring;
+    };
+    const Case cases[] = {
+        {12, "System Preferences", "System Preferences > Security & Privacy > Privacy > Accessibility",
+         "System Preferences > Security & Privacy > Privacy > Input Monitoring"},
+        {13, "System Settings", "System Settings > Privacy & Security > Accessibility",
+         "System Settings > Privacy & Security > Input Monitoring"},
+        {15, "System Settings", "System Settings > Privacy & Security > Accessibility",
+         "System Settings > Privacy & Security > Input Monitoring"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(settingsApplicationName(c.system), c.application);
+        EXPECT_EQ(privacyPanePath(PrivacyPane::accessibility, c.system), c.accessibility);
+        EXPECT_EQ(privacyPanePath(PrivacyPane::inputMonitoring, c.system), c.inputMonitoring);
+    }
+    EXPECT_EQ(privacyPaneLocation(PrivacyPane::inputMonitoring),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
+    EXPECT_EQ(privacyPaneLocation(PrivacyPane::accessibility),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+}
 
 TEST(CarbonModifiers, BecomeCocoaFlags) {
     struct Case {
