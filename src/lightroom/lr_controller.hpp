@@ -68,6 +68,8 @@ class LRController final {
     LRController& operator=(const LRController&) = delete;
     ~LRController();
 
+    [[nodiscard]] Workspace& workspace() const { return workspace_; }
+
     // Every running Lightroom Classic process, in the workspace's order.
     [[nodiscard]] Observable<ProcessIdentifiers>& runningProcessIdentifiers() {
         return runningProcessIdentifiers_;

@@ -260,6 +260,12 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
         {"tapCreation", [](const Json& j, auto&) { return tapCreationStep(j); }},
         {"hang", [](const Json& j, auto&) { return hangStep(j, true); }},
         {"unhang", [](const Json& j, auto&) { return hangStep(j, false); }},
+        {"secureInput",
+         [](const Json& j, auto&) -> Parsed<ScenarioAction> {
+             auto secure = secureInput(j);
+             if (!secure) return fail(secure.error());
+             return SecureInputStep{*secure};
+         }},
     };
     return parsers;
 }
@@ -299,11 +305,11 @@ Parsed<ScenarioStep> step(const Json& json, const ScenarioPaths& paths) {
     return step;
 }
 std::string stepKey(const ScenarioAction& action) {
-    static constexpr std::string_view keys[] = {"keyPress",         "tapDisabled",   "focus",
-                                                "setAttribute",     "removeElement", "injectError",
-                                                "launch",           "quit",          "answerAlerts",
-                                                "inputMonitoring",  "setEnabled",    "setRecord",
-                                                "releaseMainQueue", "tapCreation",   "hang"};
+    static constexpr std::string_view keys[] = {
+        "keyPress",         "tapDisabled",     "focus",      "setAttribute",
+        "removeElement",    "injectError",     "launch",     "quit",
+        "answerAlerts",     "inputMonitoring", "setEnabled", "setRecord",
+        "releaseMainQueue", "tapCreation",     "hang",       "secureInput"};
     static_assert(std::size(keys) == std::variant_size_v<ScenarioAction>);
     if (const auto* key = std::get_if<KeyStep>(&action)) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};
