@@ -12,7 +12,7 @@ typedef io_object_t io_registry_entry_t;
 typedef UInt32 IOOptionBits;
 
 // The default main port (macOS 12 and later; the older kIOMasterPortDefault is deprecated).
-extern const mach_port_t kIOMainPortDefault;
+extern const mach_port_t kIOMainPortDefault VELORA_DECL_AVAILABLE(12.0);
 
 io_registry_entry_t IORegistryGetRootEntry(mach_port_t mainPort);
 CFTypeRef IORegistryEntryCreateCFProperty(io_registry_entry_t entry, CFStringRef key,
