@@ -42,8 +42,7 @@ class AXPerms final {
     static constexpr std::string_view settingsLocation =
         privacyPaneLocation(PrivacyPane::inputMonitoring);
 
-    static constexpr std::string_view alertMessage =
-        "Velora: Input Monitoring Permission Required";
+    static constexpr std::string_view alertMessage = "Velora: Input Monitoring Permission Required";
     static constexpr std::string_view quitButton = "Quit";
 
     // `log` is the handle made for logCategory.

@@ -22,14 +22,14 @@ std::optional<std::string> recoverySuggestion(LREngineError error,
         case LREngineError::setupFailed:
             // The tap is made once, at launch: access granted later needs a new start.
             return "Please enable accessibility permissions here: \"" +
-                   std::string(privacyPanePath(PrivacyPane::accessibility,
-                                               operatingSystemMajorVersion)) +
+                   std::string(
+                       privacyPanePath(PrivacyPane::accessibility, operatingSystemMajorVersion)) +
                    "\". Once accessibility permissions are enabled, please start Velora again.";
         case LREngineError::unauthorizedAccessibilityPermissions:
             // Input monitoring is asked for again at every key.
             return "Please enable input monitoring here: \"" +
-                   std::string(privacyPanePath(PrivacyPane::inputMonitoring,
-                                               operatingSystemMajorVersion)) +
+                   std::string(
+                       privacyPanePath(PrivacyPane::inputMonitoring, operatingSystemMajorVersion)) +
                    "\". Once input monitoring is enabled, Velora's shortcuts work at the next "
                    "key press.";
         case LREngineError::noLightroomProcessRunning:
