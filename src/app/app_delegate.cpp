@@ -10,6 +10,7 @@
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
 #include "engine/messaging_timeout_setting.hpp"
+#include "platform/privacy_panes.hpp"
 #include "ui/about_panel.hpp"
 #include "ui/defaults_binding.hpp"
 #include "ui/look.hpp"
@@ -24,10 +25,8 @@ namespace {
 // An uncaught exception ends the application, so a crash reporter sees it.
 constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
 
-constexpr const char* accessibilitySettingsURL =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-constexpr const char* inputMonitoringSettingsURL =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+const std::string accessibilitySettingsURL(privacyPaneLocation(PrivacyPane::accessibility));
+const std::string inputMonitoringSettingsURL(privacyPaneLocation(PrivacyPane::inputMonitoring));
 
 }  // namespace
 

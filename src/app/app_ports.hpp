@@ -4,7 +4,7 @@
 //
 // The operating system as the application reaches it: one adapter per port. On this machine
 // they are the simulated desktop's; a macOS build hands in the macOS adapters instead
-// (app/macos_desktop).
+// (app/macos/desktop).
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // velora: the settings application and its engine, on the simulated desktop (a Mac build
-// starts in macos_main.cpp instead).
+// starts in macos/main.cpp instead).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>

@@ -20,6 +20,7 @@ void SimulatedAppDesktop::apply(const Scenario& scenario) {
     inputAccess.setAccess(system.inputMonitoring);
     inputAccess.setAnswerToRequest(system.promptAnswer);
     eventTap.setCreationFails(system.tapCreationFails);
+    inputAccess.setSecureInput(system.secureInput);
     for (const auto& process : scenario.processes) {
         if (process.model) {
             // The scenario's loader checked the model file already.

@@ -64,6 +64,12 @@ void StatusMonitor::refresh() {
     next.tapListening = engine_.tap().has_value();
     next.engineEnabled = engine_.isEnabled().value();
     next.inputMonitoring = inputAccess_.checkAccess();
+    const auto secureInput = inputAccess_.secureInput();
+    next.secureInputOn = secureInput.enabled;
+    next.secureInputHolder = secureInput.holderProcessIdentifier
+                                 ? applicationName(*secureInput.holderProcessIdentifier)
+                                 : std::nullopt;
+    next.operatingSystemMajorVersion = controller_.workspace().operatingSystemMajorVersion();
 
     const auto& running = controller_.runningProcessIdentifiers().value();
     next.lightroomRunning = !running.empty();
@@ -77,6 +83,13 @@ void StatusMonitor::refresh() {
     });
     next.pluginAwaitsLightroomRestart = !processesWithOlderPlugin_.empty();
     publish(std::move(next));
+}
+
+std::optional<std::string> StatusMonitor::applicationName(std::int32_t processIdentifier) const {
+    for (const auto& application : controller_.workspace().runningApplications()) {
+        if (application.processIdentifier == processIdentifier) return application.localizedName;
+    }
+    return std::nullopt;
 }
 
 void StatusMonitor::take(const LRActionReport& report) {

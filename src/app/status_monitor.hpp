@@ -4,8 +4,8 @@
 //
 // Keeps the status box's values current: it follows the engine (its tap, its on/off flag and
 // its reports), the running Lightroom Classic processes and the installed plug-in, and looks
-// again at what the system does not announce (input monitoring, the plug-in's files) now
-// and then.
+// again at what the system does not announce (input monitoring, secure keyboard entry, the
+// plug-in's files) now and then.
 
 #include <QObject>
 #include <QTimer>
@@ -47,6 +47,8 @@ class StatusMonitor final : public QObject {
 
   private:
     void publish(AppStatus next);
+    // The localized name of a running application; none when it does not run or has none.
+    [[nodiscard]] std::optional<std::string> applicationName(std::int32_t processIdentifier) const;
     void take(const LRActionReport& report);
 
     LREngine& engine_;

@@ -59,11 +59,21 @@ void AXPerms::alertOnce() {
     queue_.post([this] { showPermissionAlert(); });
 }
 
-AlertRequest AXPerms::permissionAlert() {
+AlertRequest AXPerms::permissionAlert(int operatingSystemMajorVersion) {
+    const std::string application(settingsApplicationName(operatingSystemMajorVersion));
+    const std::string pane(
+        privacyPanePath(PrivacyPane::inputMonitoring, operatingSystemMajorVersion));
+    // Before macOS 13 the pane's switches sit behind a lock.
+    const std::string toGrant = operatingSystemMajorVersion >= firstSystemSettingsVersion
+                                    ? "switch on Velora in the list."
+                                    : "click the lock icon near the bottom of the window and "
+                                      "select the checkbox next to Velora.";
     return AlertRequest{AlertStyle::warning,
                         std::string(alertMessage),
-                        std::string(alertInformativeText),
-                        {std::string(openSettingsButton), std::string(quitButton)}};
+                        "Velora needs input monitoring permission to see the keys you press. "
+                        "Please click below to open " +
+                            pane + ", then " + toGrant,
+                        {"Open " + application, std::string(quitButton)}};
 }
 
 void AXPerms::logAnswer(AccessType access) {
@@ -71,7 +81,7 @@ void AXPerms::logAnswer(AccessType access) {
 }
 
 void AXPerms::showPermissionAlert() {
-    const auto alert = permissionAlert();
+    const auto alert = permissionAlert(workspace_.operatingSystemMajorVersion());
     workspace_.activateCurrentApplication();
     const auto answer = alerts_.runModal(alert);
     if (answer == openSettingsIndex) {

@@ -18,6 +18,7 @@
 #include "platform/alerts.hpp"
 #include "platform/input_access.hpp"
 #include "platform/log.hpp"
+#include "platform/privacy_panes.hpp"
 #include "platform/workspace.hpp"
 #include "support/main_queue.hpp"
 
@@ -38,16 +39,12 @@ class AXPerms final {
     // The handle the log port is made for.
     static constexpr LogCategory logCategory{"com.velora.app", "axPerms"};
 
-    // Where the alert's first button takes the user.
+    // Where the alert's first button takes the user: the pane of the access this check asks
+    // for (the Accessibility pane would show Velora switched on already).
     static constexpr std::string_view settingsLocation =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+        privacyPaneLocation(PrivacyPane::inputMonitoring);
 
-    static constexpr std::string_view alertMessage = "Velora: Accessibility Permission Required";
-    static constexpr std::string_view alertInformativeText =
-        "Velora needs accessibility permissions to run. Please click below to open System "
-        "Preferences, then click the lock icon near the bottom of the window and select the "
-        "checkbox next to Velora.";
-    static constexpr std::string_view openSettingsButton = "Open System Preferences";
+    static constexpr std::string_view alertMessage = "Velora: Input Monitoring Permission Required";
     static constexpr std::string_view quitButton = "Quit";
 
     // `log` is the handle made for logCategory.
@@ -64,8 +61,9 @@ class AXPerms final {
     // application shell decides whether to end the application there.
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
-    // The permission alert as it is shown.
-    [[nodiscard]] static AlertRequest permissionAlert();
+    // The permission alert as it is shown on that major version of macOS: it names the
+    // settings application and the pane as that system does.
+    [[nodiscard]] static AlertRequest permissionAlert(int operatingSystemMajorVersion);
 
   private:
     void logAnswer(AccessType access);

@@ -1,29 +1,15 @@
 #include "engine/lr_engine_error.hpp"
 
+#include "platform/privacy_panes.hpp"
+
 namespace velora {
-
-namespace {
-
-constexpr std::string_view permissionsDescription =
-    "Velora requires accessibility permissions in order to work properly.";
-
-// The system's settings application was renamed with macOS 13.
-constexpr int firstSystemSettingsVersion = 13;
-
-std::string_view settingsPath(int operatingSystemMajorVersion) {
-    if (operatingSystemMajorVersion >= firstSystemSettingsVersion) {
-        return "System Settings > Security & Privacy > Accessibility";
-    }
-    return "System Preferences > Security & Privacy > Privacy > Accessibility";
-}
-
-}  // namespace
 
 std::string_view localizedDescription(LREngineError error) {
     switch (error) {
         case LREngineError::setupFailed:
+            return "Velora requires accessibility permissions in order to work properly.";
         case LREngineError::unauthorizedAccessibilityPermissions:
-            return permissionsDescription;
+            return "Velora requires input monitoring permission in order to work properly.";
         case LREngineError::noLightroomProcessRunning:
             return "There is no Lightroom instance running.";
     }
@@ -32,10 +18,24 @@ std::string_view localizedDescription(LREngineError error) {
 
 std::optional<std::string> recoverySuggestion(LREngineError error,
                                               int operatingSystemMajorVersion) {
-    if (error == LREngineError::noLightroomProcessRunning) return std::nullopt;
-    return "Please enable accessibility permissions here: \"" +
-           std::string(settingsPath(operatingSystemMajorVersion)) +
-           "\". Once accessibility permissions are enabled, please start Velora again.";
+    switch (error) {
+        case LREngineError::setupFailed:
+            // The tap is made once, at launch: access granted later needs a new start.
+            return "Please enable accessibility permissions here: \"" +
+                   std::string(
+                       privacyPanePath(PrivacyPane::accessibility, operatingSystemMajorVersion)) +
+                   "\". Once accessibility permissions are enabled, please start Velora again.";
+        case LREngineError::unauthorizedAccessibilityPermissions:
+            // Input monitoring is asked for again at every key.
+            return "Please enable input monitoring here: \"" +
+                   std::string(
+                       privacyPanePath(PrivacyPane::inputMonitoring, operatingSystemMajorVersion)) +
+                   "\". Once input monitoring is enabled, Velora's shortcuts work at the next "
+                   "key press.";
+        case LREngineError::noLightroomProcessRunning:
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace velora

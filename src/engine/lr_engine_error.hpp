@@ -26,8 +26,9 @@ enum class LREngineError {
 
 [[nodiscard]] std::string_view localizedDescription(LREngineError error);
 
-// Where to grant the permission, in the words of the running system: "System Settings"
-// from macOS 13 on, "System Preferences" before. None for noLightroomProcessRunning.
+// Where to grant the permission, in the words of the running system (privacy_panes.hpp): the
+// Accessibility pane for setupFailed, the Input Monitoring pane for
+// unauthorizedAccessibilityPermissions. None for noLightroomProcessRunning.
 [[nodiscard]] std::optional<std::string> recoverySuggestion(LREngineError error,
                                                             int operatingSystemMajorVersion);
 

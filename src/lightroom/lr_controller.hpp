@@ -68,6 +68,10 @@ class LRController final {
     LRController& operator=(const LRController&) = delete;
     ~LRController();
 
+    // The workspace the controller follows and opens its URLs through (the command channel's
+    // opening is safe from the automation thread).
+    [[nodiscard]] Workspace& workspace() const { return workspace_; }
+
     // Every running Lightroom Classic process, in the workspace's order.
     [[nodiscard]] Observable<ProcessIdentifiers>& runningProcessIdentifiers() {
         return runningProcessIdentifiers_;
@@ -81,9 +85,6 @@ class LRController final {
     [[nodiscard]] std::optional<std::string> lightroomVersion(std::int32_t processIdentifier) const;
 
     // --- Plug-in command channel
-
-    // The workspace the channel opens its URLs through (safe from the automation thread).
-    [[nodiscard]] Workspace& workspace() const { return workspace_; }
 
     // Opens lightroom://com.plugin.velora/<command>?<items> in the process (the first
     // Lightroom Classic process when none is given), without activating it. False when

@@ -8,6 +8,7 @@
 #include "platform/system_hot_keys.hpp"
 #include "platform/user_defaults.hpp"
 #include "platform/workspace.hpp"
+#include "platform/privacy_panes.hpp"
 #include "platform/crash_reporter.hpp"
 #include "platform/null_services.hpp"
 #include "platform/updater.hpp"

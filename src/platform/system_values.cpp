@@ -1,6 +1,7 @@
 #include "platform/system_values.hpp"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace velora {
@@ -116,6 +117,42 @@ std::optional<std::string> answerURLOfBatch(std::span<const std::string> urls) {
     constexpr std::string_view scheme = "velora:";
     if (urls.empty() || !urls.front().starts_with(scheme)) return std::nullopt;
     return urls.front();
+}
+
+namespace {
+
+const PropertyDictionary* consoleUserEntry(const PropertyArray& users, std::int64_t userID) {
+    const auto integerAt = [](const PropertyDictionary& entry, std::string_view key) {
+        const auto found = entry.find(key);
+        const auto* value = found == entry.end() ? nullptr : found->second.as<std::int64_t>();
+        return value ? std::optional(*value) : std::nullopt;
+    };
+    for (const auto& user : users) {
+        const auto* entry = user.as<PropertyDictionary>();
+        if (entry && integerAt(*entry, "kCGSSessionUserIDKey") == userID) return entry;
+    }
+    for (const auto& user : users) {
+        const auto* entry = user.as<PropertyDictionary>();
+        if (!entry) continue;
+        const auto onConsole = entry->find("kCGSSessionOnConsoleKey");
+        if (onConsole != entry->end() && onConsole->second == PropertyValue(true)) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> secureInputHolderOfConsoleUsers(const PropertyValue& consoleUsers,
+                                                            std::int64_t userID) {
+    const auto* users = consoleUsers.as<PropertyArray>();
+    if (!users) return std::nullopt;
+    const auto* entry = consoleUserEntry(*users, userID);
+    if (!entry) return std::nullopt;
+    const auto found = entry->find("kCGSSessionSecureInputPID");
+    if (found == entry->end()) return std::nullopt;
+    const auto* pid = found->second.as<std::int64_t>();
+    if (!pid || *pid <= 0 || *pid > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(*pid);
 }
 
 }  // namespace velora

@@ -16,6 +16,7 @@
 #include "platform/event_tap.hpp"
 #include "platform/input_access.hpp"
 #include "platform/log.hpp"
+#include "platform/property_value.hpp"
 #include "platform/system_hot_keys.hpp"
 
 namespace velora {
@@ -39,6 +40,14 @@ struct SymbolicHotKeyEntry final {
 
 // IOHIDCheckAccess's IOHIDAccessType: 0 granted, 1 denied, anything else unknown.
 [[nodiscard]] AccessType accessTypeOfHIDAccess(std::uint32_t hidAccessType);
+
+// Who holds secure keyboard entry, from the I/O Registry root's "IOConsoleUsers" property
+// (an array with one dictionary per logged-in user). No documented call names the holder;
+// this undocumented entry is read defensively: the entry whose "kCGSSessionUserIDKey" is
+// `userID` (else the one whose "kCGSSessionOnConsoleKey" is true) and its
+// "kCGSSessionSecureInputPID" when that is a positive 32-bit integer; none for anything else.
+[[nodiscard]] std::optional<std::int32_t> secureInputHolderOfConsoleUsers(
+    const PropertyValue& consoleUsers, std::int64_t userID);
 
 // The os_log_type_t of a level (OS_LOG_TYPE_DEBUG, ..._INFO, ..._DEFAULT, ..._ERROR, ..._FAULT).
 [[nodiscard]] std::uint8_t osLogTypeOf(LogLevel level);

@@ -83,7 +83,8 @@ class Workspace {
     [[nodiscard]] virtual std::optional<std::string> bundleVersion(
         const std::string& bundlePath) const = 0;
 
-    // [NSApp activateIgnoringOtherApps:YES]: brings this application to the front.
+    // [NSApp activate] (macOS 14 on; [NSApp activateIgnoringOtherApps:YES] before): asks to
+    // bring this application to the front and returns without waiting for it.
     virtual void activateCurrentApplication() = 0;
 
     // NSProcessInfo.processInfo.operatingSystemVersion.majorVersion (13 for macOS Ventura).

@@ -51,6 +51,7 @@ struct ScenarioSystem final {
     // What the user answers the system's prompt while access is unknown; none: no answer.
     std::optional<AccessType> promptAnswer;
     bool tapCreationFails = false;
+    SecureInput secureInput;
     bool operator==(const ScenarioSystem&) const = default;
 };
 
@@ -140,6 +141,12 @@ struct InputMonitoringStep final {
     bool operator==(const InputMonitoringStep&) const = default;
 };
 
+// Another application turns secure keyboard entry on or off.
+struct SecureInputStep final {
+    SecureInput secureInput;
+    bool operator==(const SecureInputStep&) const = default;
+};
+
 struct SetEnabledStep final {
     bool enabled = true;
     bool operator==(const SetEnabledStep&) const = default;
@@ -188,7 +195,7 @@ using ScenarioAction =
     std::variant<KeyStep, TapDisabledStep, FocusStep, SetAttributeStep, RemoveElementStep,
                  InjectErrorStep, LaunchStep, QuitStep, AnswerAlertsStep, InputMonitoringStep,
                  SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep, HangStep,
-                 HoldAutomationStep, TapEnablingStep>;
+                 HoldAutomationStep, TapEnablingStep, SecureInputStep>;
 
 struct ScenarioStep final {
     ScenarioAction action;

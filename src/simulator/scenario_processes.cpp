@@ -1,5 +1,6 @@
 // Reading a scenario's processes and the system they run on.
 
+#include <limits>
 #include <utility>
 
 #include "simulator/scenario_reading.hpp"
@@ -43,6 +44,17 @@ Parsed<AccessType> accessType(const Json& object, std::string_view key) {
                     "expected \"granted\", \"denied\" or \"unknown\", found \"" + *text + "\""});
 }
 
+Parsed<SecureInput> secureInput(const Json& json) {
+    if (json.is_boolean()) return SecureInput{json.get<bool>(), std::nullopt};
+    if (json.is_number_integer()) {
+        const auto pid = json.get<std::int64_t>();
+        if (pid > 0 && pid <= std::numeric_limits<std::int32_t>::max())
+            return SecureInput{true, static_cast<std::int32_t>(pid)};
+    }
+    return fail(DecodeError{
+        "", "expected true, false or a process identifier, found " + describeJson(json)});
+}
+
 Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths) {
     if (auto ok = expectMembers(json, {"name", "pid", "lightroom", "bundleIdentifier",
                                        "localizedName", "bundlePath", "version", "model"});
@@ -82,8 +94,8 @@ Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths) {
     return process;
 }
 Parsed<ScenarioSystem> system(const Json& json) {
-    if (auto ok = expectMembers(
-            json, {"macOSVersion", "inputMonitoring", "promptAnswer", "tapCreationFails"});
+    if (auto ok = expectMembers(json, {"macOSVersion", "inputMonitoring", "promptAnswer",
+                                       "tapCreationFails", "secureInput"});
         !ok) {
         return fail(ok.error());
     }
@@ -104,6 +116,11 @@ Parsed<ScenarioSystem> system(const Json& json) {
     auto fails = optionalBoolean(json, "tapCreationFails");
     if (!fails) return fail(fails.error());
     system.tapCreationFails = fails->value_or(false);
+    if (json.contains("secureInput")) {
+        auto secure = inMember("secureInput", [&] { return secureInput(json["secureInput"]); });
+        if (!secure) return fail(secure.error());
+        system.secureInput = *secure;
+    }
     return system;
 }
 

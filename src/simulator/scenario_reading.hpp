@@ -31,6 +31,10 @@ auto inMember(std::string_view key, F&& parse) -> decltype(parse()) {
 // "granted", "denied" or "unknown" in the member `key`.
 [[nodiscard]] Parsed<AccessType> accessType(const Json& object, std::string_view key);
 
+// Secure keyboard entry: false (off), true (on, holder unknown) or the holder's process
+// identifier (on).
+[[nodiscard]] Parsed<SecureInput> secureInput(const Json& json);
+
 [[nodiscard]] Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths);
 [[nodiscard]] Parsed<ScenarioSystem> system(const Json& json);
 // Checks the mapping file by importing it into a store that is thrown away.

@@ -89,6 +89,7 @@ TranscriptJson ScenarioWorld::launch() {
     desktop_.inputAccess.setAccess(system.inputMonitoring);
     desktop_.inputAccess.setAnswerToRequest(system.promptAnswer);
     desktop_.eventTap.setCreationFails(system.tapCreationFails);
+    desktop_.inputAccess.setSecureInput(system.secureInput);
     for (const auto& process : scenario_.processes) start(process);
     for (const auto& [key, text] : scenario_.configuration.storedRecords) {
         desktop_.userDefaults.set(key, PropertyData(text.begin(), text.end()));
@@ -279,6 +280,10 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
         }
         TranscriptJson operator()(const TapCreationStep& s) const {
             world.desktop_.eventTap.setCreationFails(s.fails);
+            return TranscriptJson::object();
+        }
+        TranscriptJson operator()(const SecureInputStep& s) const {
+            world.desktop_.inputAccess.setSecureInput(s.secureInput);
             return TranscriptJson::object();
         }
         TranscriptJson operator()(const HangStep& s) const {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/privacy_panes.hpp"
 #include "ui/box_frame.hpp"
 #include "ui/look.hpp"
 #include "ui/view_parts.hpp"
@@ -15,10 +16,27 @@ QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
 
+QString openSettings(const AppStatus& status) {
+    return QObject::tr("Open %1").arg(
+        QString::fromUtf8(settingsApplicationName(status.operatingSystemMajorVersion).data(),
+                          static_cast<qsizetype>(
+                              settingsApplicationName(status.operatingSystemMajorVersion).size())));
+}
+
 StatusLine keyboardLine(const AppStatus& status, const StatusActions& actions) {
     if (!status.tapListening)
-        return {false, QObject::tr("Not listening to the keyboard"),
-                QObject::tr("Open System Settings"), actions.openAccessibilitySettings};
+        return {false, QObject::tr("Not listening to the keyboard"), openSettings(status),
+                actions.openAccessibilitySettings};
+    // The tap runs but sees no key until the holder turns secure keyboard entry off.
+    if (status.secureInputOn) {
+        const QString holder = status.secureInputHolder ? fromStd(status.secureInputHolder)
+                                                        : QObject::tr("another application");
+        return {
+            false,
+            QObject::tr("Secure keyboard entry is on in %1: Velora cannot see keys").arg(holder),
+            {},
+            {}};
+    }
     if (!status.engineEnabled)
         return {false, QObject::tr("Switched off: press Shift + Esc or the switch below"), {}, {}};
     return {true, QObject::tr("Listening to the keyboard"), {}, {}};
@@ -27,7 +45,7 @@ StatusLine keyboardLine(const AppStatus& status, const StatusActions& actions) {
 StatusLine accessibilityLine(const AppStatus& status, const StatusActions& actions) {
     if (status.accessibilityGranted)
         return {true, QObject::tr("Accessibility access granted"), {}, {}};
-    return {false, QObject::tr("No accessibility access"), QObject::tr("Open System Settings"),
+    return {false, QObject::tr("No accessibility access"), openSettings(status),
             actions.openAccessibilitySettings};
 }
 
@@ -37,7 +55,7 @@ StatusLine inputMonitoringLine(const AppStatus& status, const StatusActions& act
     const QString text = status.inputMonitoring == AccessType::denied
                              ? QObject::tr("No input monitoring access")
                              : QObject::tr("Input monitoring access not yet asked for");
-    return {false, text, QObject::tr("Open System Settings"), actions.openInputMonitoringSettings};
+    return {false, text, openSettings(status), actions.openInputMonitoringSettings};
 }
 
 StatusLine lightroomLine(const AppStatus& status) {

@@ -26,6 +26,11 @@ struct AppStatus final {
     bool engineEnabled = true;
     bool accessibilityGranted = false;
     AccessType inputMonitoring = AccessType::unknown;
+    // Secure keyboard entry is on: no key reaches the tap. The holder's name when known.
+    bool secureInputOn = false;
+    std::optional<std::string> secureInputHolder;
+    // Names the settings application on the buttons ("System Settings" from 13 on).
+    int operatingSystemMajorVersion = 14;
     bool lightroomRunning = false;
     std::optional<std::string> lightroomVersion;
     // The copy in Lightroom's modules folder (none: not installed) and the one Velora carries.

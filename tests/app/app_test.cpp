@@ -376,6 +376,37 @@ class AppTest final : public QObject {
         QCOMPARE(statusAction(1)->text(), QString("Open System Settings"));
     }
 
+    void secureKeyboardEntryShowsInTheStatusWithItsHolder() {
+        makeDesktop();
+        desktop->workspace.setOperatingSystemMajorVersion(12);
+        launch();
+        const auto terminal = desktop->workspace.launch(
+            SimulatedApplication{0, "com.apple.Terminal", "Terminal", std::nullopt, std::nullopt});
+        struct Case {
+            SecureInput secureInput;
+            QString text;
+        };
+        const Case cases[] = {
+            {{true, terminal}, "Secure keyboard entry is on in Terminal: Velora cannot see keys"},
+            {{true, std::nullopt},
+             "Secure keyboard entry is on in another application: Velora cannot see keys"},
+            // A holder that has quit since, or no holder one can name.
+            {{true, 99999},
+             "Secure keyboard entry is on in another application: Velora cannot see keys"},
+            {{false, std::nullopt}, "Listening to the keyboard"},
+        };
+        for (const auto& c : cases) {
+            desktop->inputAccess.setSecureInput(c.secureInput);
+            delegate->statusMonitor()->refresh();
+            QCOMPARE(statusText(0), c.text);
+            QVERIFY(!statusAction(0)->isVisibleTo(&window()));
+        }
+        // On macOS 12 the buttons name System Preferences.
+        desktop->inputAccess.setAccess(AccessType::denied);
+        delegate->statusMonitor()->refresh();
+        QCOMPARE(statusAction(2)->text(), QString("Open System Preferences"));
+    }
+
     void changesShowInTheHeadsUpPanelOnlyWhenAskedAndFailuresInTheStatus() {
         launch();
         const auto pid = startLightroomWithExposureBound();

@@ -13,8 +13,9 @@
 namespace velora {
 namespace {
 
+// The Input Monitoring pane: the access this check asks for.
 constexpr const char* privacySettings =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
 
 struct AXPermsTest : ::testing::Test {
     SimulatedInputAccess inputAccess;
@@ -109,17 +110,53 @@ TEST_F(AXPermsTest, DeniedShowsThePermissionAlertInFront) {
     inputAccess.setAccess(AccessType::denied);
     EXPECT_FALSE(checked(perms, AccessCheck::keyDown));
     ASSERT_EQ(alerts.shown().size(), 1u);
-    const auto& alert = alerts.shown().front();
-    EXPECT_EQ(alert.style, AlertStyle::warning);
-    EXPECT_EQ(alert.message, "Velora: Accessibility Permission Required");
-    EXPECT_EQ(alert.informativeText,
-              "Velora needs accessibility permissions to run. Please click below to open System "
-              "Preferences, then click the lock icon near the bottom of the window and select "
-              "the checkbox next to Velora.");
-    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Open System Preferences", "Quit"}));
+    EXPECT_EQ(alerts.shown().front(), AXPerms::permissionAlert(14));
     EXPECT_EQ(workspace.activationCount(), 1u);
     EXPECT_EQ(inputAccess.requestCount(), 0u);
     EXPECT_EQ(log.lines().back().message, "AX access: AccessType.denied");
+}
+
+TEST(AXPermsAlert, NamesInputMonitoringAsTheRunningSystemDoes) {
+    struct Case {
+        int system;
+        std::string informativeText;
+        std::string button;
+    };
+    const Case cases[] = {
+        {12,
+         "Velora needs input monitoring permission to see the keys you press. Please click "
+         "below to open System Preferences > Security & Privacy > Privacy > Input Monitoring, "
+         "then click the lock icon near the bottom of the window and select the checkbox next "
+         "to Velora.",
+         "Open System Preferences"},
+        {13,
+         "Velora needs input monitoring permission to see the keys you press. Please click "
+         "below to open System Settings > Privacy & Security > Input Monitoring, then switch "
+         "on Velora in the list.",
+         "Open System Settings"},
+        {15,
+         "Velora needs input monitoring permission to see the keys you press. Please click "
+         "below to open System Settings > Privacy & Security > Input Monitoring, then switch "
+         "on Velora in the list.",
+         "Open System Settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        const auto alert = AXPerms::permissionAlert(c.system);
+        EXPECT_EQ(alert.style, AlertStyle::warning);
+        EXPECT_EQ(alert.message, "Velora: Input Monitoring Permission Required");
+        EXPECT_EQ(alert.informativeText, c.informativeText);
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{c.button, "Quit"}));
+    }
+    EXPECT_EQ(AXPerms::settingsLocation, privacySettings);
+}
+
+TEST_F(AXPermsTest, TheAlertFollowsTheRunningSystem) {
+    workspace.setOperatingSystemMajorVersion(12);
+    inputAccess.setAccess(AccessType::denied);
+    (void)perms.checkAccess(AccessCheck::keyDown);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown().front().buttons.front(), "Open System Preferences");
 }
 
 TEST_F(AXPermsTest, DeniedButtonsOpenSettingsOrQuit) {

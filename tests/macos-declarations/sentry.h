@@ -12,6 +12,8 @@ sentry_options_t* sentry_options_new(void);
 void sentry_options_set_dsn(sentry_options_t* opts, const char* dsn);
 void sentry_options_set_release(sentry_options_t* opts, const char* release);
 void sentry_options_set_database_path(sentry_options_t* opts, const char* path);
+// The crashpad backend's out-of-process handler executable.
+void sentry_options_set_handler_path(sentry_options_t* opts, const char* path);
 void sentry_options_set_auto_session_tracking(sentry_options_t* opts, int val);
 int sentry_init(sentry_options_t* options);
 int sentry_close(void);

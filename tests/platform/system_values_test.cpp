@@ -1,9 +1,78 @@
 #include <gtest/gtest.h>
 
+#include "platform/privacy_panes.hpp"
 #include "platform/system_values.hpp"
 
 namespace velora {
 namespace {
+
+TEST(PrivacyPanes, AreNamedAsTheRunningSystemNamesThem) {
+    struct Case {
+        int system;
+        std::string_view application;
+        std::string_view accessibility;
+        std::string_view inputMonitoring;
+    };
+    const Case cases[] = {
+        {12, "System Preferences",
+         "System Preferences > Security & Privacy > Privacy > Accessibility",
+         "System Preferences > Security & Privacy > Privacy > Input Monitoring"},
+        {13, "System Settings", "System Settings > Privacy & Security > Accessibility",
+         "System Settings > Privacy & Security > Input Monitoring"},
+        {15, "System Settings", "System Settings > Privacy & Security > Accessibility",
+         "System Settings > Privacy & Security > Input Monitoring"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(settingsApplicationName(c.system), c.application);
+        EXPECT_EQ(privacyPanePath(PrivacyPane::accessibility, c.system), c.accessibility);
+        EXPECT_EQ(privacyPanePath(PrivacyPane::inputMonitoring, c.system), c.inputMonitoring);
+    }
+    EXPECT_EQ(privacyPaneLocation(PrivacyPane::inputMonitoring),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
+    EXPECT_EQ(privacyPaneLocation(PrivacyPane::accessibility),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+}
+
+TEST(SecureInputHolder, IsReadDefensivelyFromTheConsoleUsers) {
+    const auto user = [](PropertyDictionary entry) { return PropertyValue(std::move(entry)); };
+    struct Case {
+        const char* name;
+        PropertyValue consoleUsers;
+        std::optional<std::int32_t> holder;
+    };
+    const Case cases[] = {
+        {"our entry",
+         PropertyArray{user({{"kCGSSessionUserIDKey", 501}, {"kCGSSessionSecureInputPID", 812}})},
+         812},
+        {"our entry among others",
+         PropertyArray{user({{"kCGSSessionUserIDKey", 502}, {"kCGSSessionSecureInputPID", 9}}),
+                       "not a dictionary",
+                       user({{"kCGSSessionUserIDKey", 501}, {"kCGSSessionSecureInputPID", 77}})},
+         77},
+        {"no user ID: the one on the console",
+         PropertyArray{user({{"kCGSSessionOnConsoleKey", false}, {"kCGSSessionSecureInputPID", 5}}),
+                       user({{"kCGSSessionOnConsoleKey", true}, {"kCGSSessionSecureInputPID", 6}})},
+         6},
+        {"no holder key", PropertyArray{user({{"kCGSSessionUserIDKey", 501}})}, std::nullopt},
+        {"holder as text",
+         PropertyArray{user({{"kCGSSessionUserIDKey", 501}, {"kCGSSessionSecureInputPID", "812"}})},
+         std::nullopt},
+        {"holder zero",
+         PropertyArray{user({{"kCGSSessionUserIDKey", 501}, {"kCGSSessionSecureInputPID", 0}})},
+         std::nullopt},
+        {"holder too large",
+         PropertyArray{user({{"kCGSSessionUserIDKey", 501},
+                             {"kCGSSessionSecureInputPID", std::int64_t{1} << 40}})},
+         std::nullopt},
+        {"not an array", user({{"kCGSSessionSecureInputPID", 812}}), std::nullopt},
+        {"empty", PropertyArray{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(secureInputHolderOfConsoleUsers(c.consoleUsers, 501), c.holder);
+    }
+}
 
 TEST(CarbonModifiers, BecomeCocoaFlags) {
     struct Case {

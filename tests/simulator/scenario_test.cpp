@@ -177,6 +177,33 @@ TEST(Scenario, ReadsHangsAndTheMessagingTimeout) {
     }
 }
 
+TEST(Scenario, ReadsSecureKeyboardEntryAsSettingAndStep) {
+    auto scenario = withPatch(Json::parse(R"({
+      "system": {"secureInput": 812},
+      "steps": [{"secureInput": false}, {"secureInput": true}]
+    })"));
+    ASSERT_TRUE(scenario) << scenario.error().text();
+    EXPECT_EQ(scenario->system.secureInput, (SecureInput{true, 812}));
+    ASSERT_EQ(scenario->steps.size(), 2u);
+    EXPECT_EQ(std::get<SecureInputStep>(scenario->steps[0].action).secureInput, SecureInput{});
+    EXPECT_EQ(std::get<SecureInputStep>(scenario->steps[1].action).secureInput,
+              (SecureInput{true, std::nullopt}));
+    EXPECT_EQ(withPatch(Json::parse(R"({"steps": []})"))->system.secureInput, SecureInput{});
+
+    const std::pair<const char*, const char*> faults[] = {
+        {R"({"steps": [{"secureInput": "on"}]})",
+         R"(steps[0].secureInput: expected true, false or a process identifier, found "on")"},
+        {R"({"system": {"secureInput": 0}})",
+         "system.secureInput: expected true, false or a process identifier, found 0"},
+    };
+    for (const auto& [patch, error] : faults) {
+        SCOPED_TRACE(patch);
+        auto faulty = withPatch(Json::parse(patch));
+        ASSERT_FALSE(faulty);
+        EXPECT_TRUE(faulty.error().text().starts_with(error)) << faulty.error().text();
+    }
+}
+
 TEST(Scenario, RefusesTextThatIsNotJson) {
     auto scenario = parseScenarioText("{\"name\": ", paths());
     ASSERT_FALSE(scenario);

@@ -19,6 +19,7 @@ class MacInputAccess final : public InputAccess {
   public:
     [[nodiscard]] AccessType checkAccess() override;
     bool requestAccess() override;
+    [[nodiscard]] SecureInput secureInput() override;
 };
 
 // One os_log handle for the category, made once.

@@ -190,7 +190,16 @@ std::optional<std::string> MacWorkspace::bundleVersion(const std::string& bundle
 }
 
 void MacWorkspace::activateCurrentApplication() {
-    [NSApp activateIgnoringOtherApps:YES];
+    // Both only ask for activation and return at once; nothing waits for it to happen.
+    if (@available(macOS 14, *)) {
+        [NSApp activate];
+    } else {
+        // The one call for macOS 12 and 13, deprecated from 14 on.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+        [NSApp activateIgnoringOtherApps:YES];
+#pragma clang diagnostic pop
+    }
 }
 
 int MacWorkspace::operatingSystemMajorVersion() const {

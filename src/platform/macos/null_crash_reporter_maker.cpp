@@ -5,7 +5,7 @@
 namespace velora::macos {
 
 std::unique_ptr<CrashReporter> makeCrashReporter(const ServiceSettings&, const std::string&,
-                                                 const std::string&) {
+                                                 const CrashReporterPaths&) {
     return std::make_unique<NullCrashReporter>();
 }
 

@@ -17,10 +17,18 @@ namespace velora::macos {
 
 [[nodiscard]] std::unique_ptr<Updater> makeUpdater(const ServiceSettings& settings);
 
-// `release` names the version in reports ("velora@1.2.0"); `databaseFolder` is where the
-// reporter keeps what it has not sent yet.
+// Where the crash reporter finds what it needs.
+struct CrashReporterPaths final {
+    // Where the reporter keeps what it has not sent yet.
+    std::string databaseFolder;
+    // The out-of-process handler that writes and sends the reports of a crash
+    // (Contents/MacOS/crashpad_handler of the bundle).
+    std::string handler;
+};
+
+// `release` names the version in reports ("velora@1.2.0").
 [[nodiscard]] std::unique_ptr<CrashReporter> makeCrashReporter(const ServiceSettings& settings,
                                                                const std::string& release,
-                                                               const std::string& databaseFolder);
+                                                               const CrashReporterPaths& paths);
 
 }  // namespace velora::macos

@@ -27,7 +27,10 @@ class SimulatedInputAccess final : public InputAccess {
         return access_ == AccessType::granted;
     }
 
+    [[nodiscard]] SecureInput secureInput() override { return secureInput_; }
+
     void setAccess(AccessType access) { access_ = access; }
+    void setSecureInput(SecureInput secureInput) { secureInput_ = secureInput; }
     // What the user answers the prompt; none (the start) leaves the prompt unanswered.
     void setAnswerToRequest(std::optional<AccessType> answer) { answerToRequest_ = answer; }
     [[nodiscard]] AccessType access() const { return access_; }
@@ -37,6 +40,7 @@ class SimulatedInputAccess final : public InputAccess {
   private:
     AccessType access_;
     std::optional<AccessType> answerToRequest_;
+    SecureInput secureInput_;
     std::size_t checks_ = 0;
     std::size_t requests_ = 0;
 };

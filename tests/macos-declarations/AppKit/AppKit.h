@@ -23,10 +23,13 @@ extern NSAppearanceName const NSAppearanceNameDarkAqua;
 @end
 
 @interface NSApplication : NSObject
-+ (NSApplication*)sharedApplication;
+@property(class, readonly, strong) __kindof NSApplication* sharedApplication;
 @property(nullable, weak) id<NSApplicationDelegate> delegate;
 @property(nullable, strong) NSAppearance* appearance;
-- (void)activateIgnoringOtherApps:(BOOL)flag;
+// Deprecated from macOS 14 (the newest SDK marks it so); -activate replaces it there.
+- (void)activateIgnoringOtherApps:(BOOL)flag
+    VELORA_DECL_DEPRECATED(14.0, "Use -activate instead");
+- (void)activate VELORA_DECL_AVAILABLE(14.0);
 @end
 
 extern NSApplication* _Null_unspecified NSApp;

@@ -37,4 +37,7 @@ extern const CFStringRef kHISymbolicHotKeyModifiers;
 extern const CFStringRef kHISymbolicHotKeyEnabled;
 OSStatus CopySymbolicHotKeys(CFArrayRef* outHotKeyArray);
 
+// Secure keyboard entry: whether any application has it on (HIToolbox's CarbonEvents).
+Boolean IsSecureEventInputEnabled(void);
+
 VELORA_DECL_EXTERN_C_END

@@ -16,6 +16,15 @@
 // CF_ENUM: an enumeration with a fixed underlying type, as the system declares its own.
 #define VELORA_DECL_ENUM(type, name) enum name : type
 
+// What the newest SDK says of a declaration's availability on macOS. Off a Mac, clang ignores
+// availability attributes for macOS, so a deprecation is marked with the plain attribute,
+// which it reports on every target (scripts/check-macos makes that an error); `since` is the
+// first deprecated version, kept for the reader. An introduction is written as on a Mac, for
+// the reader and for -Wunguarded-availability on one.
+#define VELORA_DECL_DEPRECATED(since, message) __attribute__((deprecated(message)))
+#define VELORA_DECL_AVAILABLE(version) \
+    __attribute__((availability(macos, introduced = version)))
+
 VELORA_DECL_EXTERN_C_BEGIN
 
 typedef unsigned char Boolean;

@@ -6,7 +6,13 @@
 
 typedef long NSInteger;
 typedef unsigned long NSUInteger;
+// BOOL is bool on arm64 and signed char on x86_64; scripts/check-macos checks the
+// Objective-C++ sources in both forms (VELORA_DECL_ARM64 chooses the arm64 one).
+#if defined(__aarch64__) || defined(__arm64__) || defined(VELORA_DECL_ARM64)
+typedef bool BOOL;
+#else
 typedef signed char BOOL;
+#endif
 #define nil nullptr
 #define Nil nullptr
 #define YES ((BOOL)1)

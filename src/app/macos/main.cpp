@@ -5,8 +5,8 @@
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
-#include "app/macos_application_hooks.hpp"
-#include "app/macos_desktop.hpp"
+#include "app/macos/application_hooks.hpp"
+#include "app/macos/desktop.hpp"
 #include "platform/system_values.hpp"
 #include "ui/qt_alerts.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/macos_application_hooks.hpp"
+#include "app/macos/application_hooks.hpp"
 
 #import <AppKit/AppKit.h>
 

@@ -1,10 +1,10 @@
-#include "app/macos_desktop.hpp"
+#include "app/macos/desktop.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-#include "app/macos_application_hooks.hpp"
+#include "app/macos/application_hooks.hpp"
 #include "engine/ax_perms.hpp"
 #include "platform/macos/services.hpp"
 #include "platform/service_settings.hpp"
@@ -34,9 +34,13 @@ MacAppDesktop::MacAppDesktop(Alerts& alerts, LRPluginLocations pluginLocations)
     registerBundleServiceSettings(userDefaults);
     const ServiceSettings settings = readServiceSettings(userDefaults);
     updater_ = macos::makeUpdater(settings);
+    // The handler ships beside the executable, in Contents/MacOS.
     crashReporter_ = macos::makeCrashReporter(
         settings, "velora@" + QCoreApplication::applicationVersion().toStdString(),
-        reporterDatabaseFolder());
+        macos::CrashReporterPaths{reporterDatabaseFolder(),
+                                  QDir(QCoreApplication::applicationDirPath())
+                                      .filePath("crashpad_handler")
+                                      .toStdString()});
 }
 
 AppPorts MacAppDesktop::ports() {
