@@ -9,7 +9,7 @@
 namespace velora {
 
 class MainQueue {
-public:
+  public:
     virtual ~MainQueue() = default;
 
     // Runs fn later on the main thread (dispatch_async on the main queue).

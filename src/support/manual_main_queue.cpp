@@ -75,8 +75,8 @@ bool ManualMainQueue::drainUntil(const std::function<bool()>& done,
         if (reached) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         // `done` may turn true on another thread without posting anything: look again soon.
-        const auto nextLook = std::min(deadline, std::chrono::steady_clock::now() +
-                                                     std::chrono::milliseconds(1));
+        const auto nextLook =
+            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
         arrived_.wait_until(lock, nextLook, [&] { return !work_.empty(); });
     }
 }

@@ -17,7 +17,7 @@
 namespace velora {
 
 class ManualMainQueue final : public MainQueue {
-public:
+  public:
     ManualMainQueue();
 
     void post(std::function<void()> fn) override;
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] std::size_t pending() const;
     [[nodiscard]] bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
-private:
+  private:
     bool runOne(std::unique_lock<std::mutex>& lock);
 
     std::thread::id mainThread_;

@@ -15,7 +15,7 @@
 namespace velora {
 
 class Subscription final {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
@@ -35,13 +35,13 @@ public:
     }
     [[nodiscard]] bool active() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 template <class T>
 class Broadcast final {
-public:
+  public:
     using Listener = std::function<void(const T&)>;
 
     Broadcast() : listeners_(std::make_shared<Listeners>()) {}
@@ -73,7 +73,7 @@ public:
 
     [[nodiscard]] std::size_t listenerCount() const { return listeners_->byId.size(); }
 
-private:
+  private:
     struct Listeners {
         std::uint64_t next = 0;
         std::map<std::uint64_t, Listener> byId;
@@ -83,7 +83,7 @@ private:
 
 template <class T>
 class Observable final {
-public:
+  public:
     using Observer = std::function<void(const T&)>;
 
     explicit Observable(T initial = T{}) : value_(std::move(initial)) {}
@@ -109,7 +109,7 @@ public:
         return changes_.listen(std::move(observer));
     }
 
-private:
+  private:
     T value_;
     Broadcast<T> changes_;
 };

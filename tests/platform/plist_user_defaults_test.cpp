@@ -95,7 +95,8 @@ TEST_F(PlistUserDefaultsTest, WritesLeaveNoTemporaryFileBehind) {
         defaults.set("n", i);
         ASSERT_TRUE(defaults.synchronize());
     }
-    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+    EXPECT_EQ(namesIn(file.parent_path()),
+              (std::vector<std::string>{"com.velora.app.plist", "com.velora.app.plist.lock"}));
     EXPECT_EQ(PlistUserDefaults(file).integer("n"), 4);
 }
 
@@ -268,19 +269,25 @@ TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
     EXPECT_EQ(PlistUserDefaults(file).integer("SettingsTabSelection"), 1);
 }
 
-// A value that would not read back as it is never keeps the other entries from being
-// written: it is left out of the file, with one message however often the file is written.
-TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsLeftOutAndTheOthersAreWritten) {
+// A value libplist cannot hold exactly never keeps the other entries from being written, nor
+// replaces what the file has under its key: the file keeps that, with one message however
+// often the file is written.
+TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptLeavesTheFilesOwnAndTheOthersAreWritten) {
+    {
+        PlistUserDefaults before(file);
+        before.set("label", "before");
+        ASSERT_TRUE(before.synchronize());
+    }
     PlistUserDefaults defaults(file);
-    defaults.set("step", std::nan(""));
-    defaults.set("moment", PropertyDate{12345.678});
+    defaults.set("label", std::string("a\0b", 3));
+    defaults.set("moment", PropertyDate{1e10});
     defaults.set("a", 1);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(defaults.synchronize());
     defaults.set("b", 2);
     EXPECT_TRUE(defaults.synchronize());
     const auto message = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("\"step\" cannot be kept"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"label\" cannot be kept"), std::string::npos) << message;
     EXPECT_NE(message.find("\"moment\" cannot be kept"), std::string::npos) << message;
     std::size_t reports = 0;
     for (auto at = message.find("cannot be kept"); at != std::string::npos;
@@ -291,8 +298,7 @@ TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsLeftOutAndTheOthersAreWrit
 
     const PlistUserDefaults reread(file);
     EXPECT_FALSE(reread.movedAsideTo());
-    EXPECT_EQ(reread.allEntries(), (PropertyDictionary{{"a", 1}, {"b", 2}}));
-    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+    EXPECT_EQ(reread.allEntries(), (PropertyDictionary{{"label", "before"}, {"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PlistUserDefaultsTest, AnUnmovableCorruptFileIsLeftAloneAndNeverWritten) {
