@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../helpers/binary_plist.hpp"
 #include "../helpers/child_process.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/plist/property_list_codec.hpp"
+#include "support/file_lock.hpp"
 
 namespace velora {
 namespace {
@@ -155,6 +157,121 @@ TEST_F(PlistUserDefaultsTest, ASecondCorruptFileGetsAnAsideNameOfItsOwn) {
     EXPECT_NE(*first.movedAsideTo(), *second.movedAsideTo());
     EXPECT_EQ(contentsOf(*first.movedAsideTo()), "first");
     EXPECT_EQ(contentsOf(*second.movedAsideTo()), "second");
+}
+
+// Two starts over one damaged file: the other sets it aside and stores fresh settings while
+// this one is about to set it aside too. This one reads the fresh file instead, and the
+// damaged copy stays where the other put it.
+TEST_F(PlistUserDefaultsTest, TwoStartsOverOneDamagedFileKeepBothFiles) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, "damaged");
+    std::optional<fs::path> otherAside;
+    PlistUserDefaults::Options options;
+    options.beforeSetAside = [&] {
+        PlistUserDefaults other(file);
+        otherAside = other.movedAsideTo();
+        other.set("Settings", PropertyData{'{', '}'});
+        EXPECT_TRUE(other.synchronize());
+    };
+    ::testing::internal::CaptureStderr();
+    const PlistUserDefaults defaults(file, options);
+    (void)::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(otherAside);
+    EXPECT_FALSE(defaults.movedAsideTo());
+    EXPECT_EQ(defaults.data("Settings"), (PropertyData{'{', '}'}));
+    EXPECT_EQ(contentsOf(*otherAside), "damaged");
+}
+
+// Whatever appears under the free name just before the rename (a writer that takes no lock)
+// is never replaced: the next suffix is taken. A file that went, or was replaced by a
+// readable one, in that moment is read again instead of being set aside.
+TEST_F(PlistUserDefaultsTest, ASetAsideReplacesNothingAndRereadsAFileThatChanged) {
+    fs::create_directories(file.parent_path());
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& asideName)> meanwhile;
+        bool setAside;
+        PropertyDictionary entries;
+    } cases[] = {
+        {"the name is taken", [](const fs::path& name) { writeFile(name, "kept"); }, true, {}},
+        {"the file has gone", [&](const fs::path&) { fs::remove(file); }, false, {}},
+        {"the file was replaced by a readable one",
+         [&](const fs::path&) {
+             writeFile(file, xmlPropertyList({{"SettingsTabSelection", 2}}));
+         },
+         false,
+         {{"SettingsTabSelection", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, "damaged");
+        std::optional<fs::path> first;
+        PlistUserDefaults::Options options;
+        options.beforeAsideRename = [&](const fs::path& name) {
+            if (first) return;
+            first = name;
+            c.meanwhile(name);
+        };
+        ::testing::internal::CaptureStderr();
+        const PlistUserDefaults defaults(file, options);
+        (void)::testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(first);
+        EXPECT_EQ(defaults.movedAsideTo().has_value(), c.setAside);
+        EXPECT_EQ(defaults.allEntries(), c.entries);
+        if (c.setAside) {
+            EXPECT_NE(*defaults.movedAsideTo(), *first);
+            EXPECT_EQ(contentsOf(*defaults.movedAsideTo()), "damaged");
+            EXPECT_EQ(contentsOf(*first), "kept");
+        }
+        for (const auto& name : namesIn(file.parent_path())) {
+            EXPECT_FALSE(name.find("corrupt") != std::string::npos && !c.setAside) << name;
+            fs::remove(file.parent_path() / name);
+        }
+    }
+}
+
+// Two instances over one file (the application and velora-cli): each write puts in only what
+// that instance changed, so neither undoes the other; the later change of a shared key wins.
+TEST_F(PlistUserDefaultsTest, TwoWritersNeverUndoEachOther) {
+    {
+        PlistUserDefaults before(file);
+        before.set("shared", 0);
+        before.set("gone", 0);
+    }
+    PlistUserDefaults application(file);
+    PlistUserDefaults tool(file);
+    tool.set("imported", 1);
+    tool.set("shared", 1);
+    tool.remove("gone");
+    ASSERT_TRUE(tool.synchronize());
+    application.set("edited", 2);
+    ASSERT_TRUE(application.synchronize());
+    EXPECT_EQ(PlistUserDefaults(file).allEntries(),
+              (PropertyDictionary{{"imported", 1}, {"shared", 1}, {"edited", 2}}));
+    EXPECT_EQ(application.integer("shared"), 0) << "a running instance does not reload";
+}
+
+// A writer stuck holding the lock costs a bounded wait: the write gives up with a message and
+// keeps its changes, which the next write stores.
+TEST_F(PlistUserDefaultsTest, AWriteGivesUpOnAHeldLockAndKeepsItsChanges) {
+    fs::create_directories(file.parent_path());
+    PlistUserDefaults defaults(file, {.lockWait = std::chrono::milliseconds(20)});
+    defaults.set("a", 1);
+    {
+        auto held = FileLock::acquire(file, std::chrono::milliseconds(0));
+        ASSERT_TRUE(held);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(defaults.synchronize());
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("another program"), std::string::npos) << message;
+        EXPECT_NE(message.find("kept"), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(file));
+    }
+    defaults.set("b", 2);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(PlistUserDefaults(file).allEntries(), (PropertyDictionary{{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PlistUserDefaultsTest, APropertyListThatIsNotADictionaryCountsAsCorrupt) {

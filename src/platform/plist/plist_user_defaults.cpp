@@ -65,6 +65,11 @@ Result<std::optional<std::string>, int> readFile(const fs::path& file) {
     return std::optional<std::string>{std::move(bytes)};
 }
 
+bool holds(const fs::path& file, const std::string& bytes) {
+    auto found = readFile(file);
+    return found && *found && **found == bytes;
+}
+
 // The dictionary at the root of the bytes; why not otherwise.
 Result<PlistPtr, std::string> readDictionary(std::string_view bytes) {
     auto root = readPlist(bytes);
@@ -178,10 +183,14 @@ PlistUserDefaults::Loaded PlistUserDefaults::load(const fs::path& file, const Op
         // Without the lock the rename below still replaces nothing; the lock only keeps two
         // starts from setting aside a file the other has just written.
         const auto lock = FileLock::acquire(file, options.lockWait);
-        auto again = readFile(file);
-        if (!again || !*again || **again != **bytes) continue;  // changed: look again
+        if (!holds(file, **bytes)) continue;  // changed or gone: look again
         auto aside = setAside(file, options);
         if (!aside && aside.error() == ENOENT) continue;
+        if (aside && !holds(*aside, **bytes)) {
+            // A writer that takes no lock replaced the file just before the rename: what was
+            // moved is not what was judged, so it goes back (when its name is still free).
+            if (file_calls::renameWithoutReplacing(aside->c_str(), file.c_str()) == 0) continue;
+        }
         if (!aside) {
             return memoryOnly("the user defaults file " + file.string() + " cannot be read (" +
                               root.error() + ") nor moved aside (" + std::strerror(aside.error()) +

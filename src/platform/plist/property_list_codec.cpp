@@ -13,6 +13,18 @@ namespace velora {
 
 namespace {
 
+// The 32-bit date calls: the only ones libplist 2.2 has, and the only ones that carry
+// microseconds in later versions, which mark them deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void dateParts(plist_t node, std::int32_t& seconds, std::int32_t& microseconds) {
+    plist_get_date_val(node, &seconds, &microseconds);
+}
+plist_t newDate(std::int32_t seconds, std::int32_t microseconds) {
+    return plist_new_date(seconds, microseconds);
+}
+#pragma GCC diagnostic pop
+
 bool isNegativeInteger(plist_t node) {
     char* raw = nullptr;
     std::uint32_t length = 0;
@@ -26,21 +38,18 @@ bool isNegativeInteger(plist_t node) {
 // Seconds from 1 January 1970 to 1 January 2001, the reference date of property lists.
 constexpr std::int64_t unixSecondsAt2001 = 978307200;
 
-// libplist 2.3 and later keep a date as a real and read it in 64 bits.
+// libplist 2.3 and later keep a date as a real and read its whole seconds in 64 bits; the
+// microseconds come only from the 32-bit call, as a magnitude.
 std::optional<PropertyDate> dateOfPlist(plist_t node) {
     std::int64_t unixSeconds = 0;
     plist_get_unix_date_val(node, &unixSeconds);
     const std::int64_t whole = unixSeconds - unixSecondsAt2001;  // toward zero
-    if (whole <= std::numeric_limits<std::int32_t>::min() ||
-        whole >= std::numeric_limits<std::int32_t>::max()) {
-        return PropertyDate{static_cast<double>(whole)};
-    }
-    // Within 32 bits the older call also gives the microseconds, as a magnitude.
     std::int32_t seconds = 0;
     std::int32_t microseconds = 0;
-    plist_get_date_val(node, &seconds, &microseconds);
-    if (seconds != whole) return PropertyDate{static_cast<double>(whole)};
-    if (whole == 0 && microseconds != 0) return std::nullopt;  // the sign is lost
+    dateParts(node, seconds, microseconds);
+    if (microseconds == 0) return PropertyDate{static_cast<double>(whole)};
+    // A fraction whose seconds or sign cannot be told for sure is no date of ours.
+    if (seconds != whole || whole == 0) return std::nullopt;
     const double fraction = std::abs(microseconds) / 1e6;
     return PropertyDate{whole < 0 ? whole - fraction : whole + fraction};
 }
@@ -58,7 +67,7 @@ PlistPtr plistOfWholeDate(double seconds) {
 std::optional<PropertyDate> dateOfPlist(plist_t node) {
     std::int32_t seconds = 0;
     std::int32_t microseconds = 0;
-    plist_get_date_val(node, &seconds, &microseconds);
+    dateParts(node, seconds, microseconds);
     if (seconds == std::numeric_limits<std::int32_t>::min() ||
         seconds == std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
@@ -147,7 +156,8 @@ Result<PropertyValue, std::string> convert(plist_t node, const std::string& wher
         }
         case PLIST_DATE: {
             auto date = dateOfPlist(node);
-            if (!date) return fail("a date this libplist cannot read exactly at \"" + where + "\"");
+            if (!date)
+                return fail("a date outside the range this libplist reads, at \"" + where + "\"");
             return PropertyValue(*date);
         }
         case PLIST_ARRAY:
@@ -181,7 +191,7 @@ Result<PlistPtr, std::string> plistOfDate(const PropertyDate& date, const std::s
         microseconds -= 1'000'000;
         ++whole;
     }
-    return PlistPtr(plist_new_date(whole, static_cast<std::int32_t>(microseconds)));
+    return PlistPtr(newDate(whole, static_cast<std::int32_t>(microseconds)));
 }
 
 struct ToPlist {
@@ -243,7 +253,7 @@ void findLosses(plist_t node, Losses& losses, std::size_t depth) {
         case PLIST_DATE: {
             std::int32_t seconds = 0;
             std::int32_t microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
+            dateParts(node, seconds, microseconds);
             if (microseconds != 0) losses.dateFractions = true;
             return;
         }
