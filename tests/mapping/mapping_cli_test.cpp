@@ -299,6 +299,29 @@ TEST_F(MappingCliTest, AnImportKeepsEveryValueItDidNotChangeExactly) {
     }
 }
 
+// An import while the application has the same file open: the application's next write
+// keeps what the import stored, and the import kept what the application had stored.
+TEST_F(MappingCliTest, AnImportWhileTheApplicationRunsLosesNeithersKeys) {
+    const auto undo = data(R"({"shortcut":{"keyCode":6,"modifierFlags":1048576}})");
+    const auto redo = data(R"({"shortcut":{"keyCode":16,"modifierFlags":1048576}})");
+    const auto mappingFile = directory / "mappings.json";
+    store({{"Menu Item - undo", undo}});
+    ASSERT_EQ(run(withDefaults("export " + mappingFile.string())).status, 0);
+    fs::remove(defaultsFile);
+
+    PlistUserDefaults application(defaultsFile);
+    application.set("SettingsTabSelection", 2);
+    ASSERT_TRUE(application.synchronize());
+    ASSERT_EQ(run(withDefaults("import " + mappingFile.string())).status, 0);
+    application.set("Menu Item - redo", redo);
+    ASSERT_TRUE(application.synchronize());
+
+    const auto entries = stored();
+    EXPECT_EQ(entries.at("SettingsTabSelection"), PropertyValue(2));
+    EXPECT_EQ(entries.at("Menu Item - undo"), PropertyValue(undo));
+    EXPECT_EQ(entries.at("Menu Item - redo"), PropertyValue(redo));
+}
+
 TEST_F(MappingCliTest, HostileDefaultsFilesEndEveryCommandCleanly) {
     using namespace test_files;
     std::vector<std::string> exploding{"\xD1" + reference(1) + reference(2), "\x51k"};
