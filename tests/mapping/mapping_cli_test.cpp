@@ -261,13 +261,19 @@ TEST_F(MappingCliTest, AnImportKeepsEveryValueItDidNotChangeExactly) {
             {{"Menu Item - undo", data(R"({"shortcut":{"keyCode":6,"modifierFlags":1048576}})")}});
         ASSERT_EQ(run(withDefaults("export " + mappingFile.string())).status, 0);
     }
+    // With 64-bit dates every date here is read; with libplist 2.2 those beyond its 32 bits
+    // are not.
+    const bool narrowDates = !propertyListDatesAre64Bit();
     const struct {
         const char* fixture;
         bool recordUnreadable;  // "Slider - exposure" holds what libplist cannot read exactly
     } cases[] = {
-        {"far-dates.xml", true},   {"far-dates.bplist", true},
-        {"date-limits.xml", true}, {"date-limits-fractions.bplist", true},
-        {"integers.xml", true},    {"reals.xml", false},
+        {"far-dates.xml", narrowDates},
+        {"far-dates.bplist", narrowDates},
+        {"date-limits.xml", narrowDates},
+        {"date-limits-fractions.bplist", narrowDates},
+        {"integers.xml", true},
+        {"reals.xml", false},
         {"nul.xml", false},
     };
     const auto errors = directory / "errors.txt";

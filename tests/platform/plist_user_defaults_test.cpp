@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "../helpers/binary_plist.hpp"
@@ -359,17 +360,23 @@ TEST_F(PlistUserDefaultsTest, HostileFilesAreSetAsideInBoundedMemory) {
 }
 
 // libplist's copying text reader asserts on text holding a NUL character; the fuzzer found a
-// defaults file with one.
-TEST_F(PlistUserDefaultsTest, TextHoldingANulCharacterIsRead) {
+// defaults file with one. libplist does not read such text whole, so it is not offered, and
+// the file keeps it.
+TEST_F(PlistUserDefaultsTest, TextHoldingANulCharacterIsNotOfferedAndStaysInTheFile) {
     fs::create_directories(file.parent_path());
     writeFile(file, std::string(R"(<?xml version="1.0"?><plist version="1.0"><dict>)"
                                 R"(<key>frame</key><string>10 1)") +
                         std::string(3, '\0') + "0 500</string></dict></plist>");
-    const PlistUserDefaults defaults(file);
-    EXPECT_FALSE(defaults.movedAsideTo());
-    const auto frame = defaults.value("frame");
-    ASSERT_TRUE(frame && frame->is<std::string>());
-    EXPECT_TRUE(frame->as<std::string>()->starts_with("10 1"));
+    {
+        PlistUserDefaults defaults(file);
+        EXPECT_FALSE(defaults.movedAsideTo());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(defaults.value("frame"), std::nullopt);
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("NUL character"), std::string::npos) << message;
+        defaults.set("a", 1);
+    }
+    EXPECT_NE(contentsOf(file).find("<string>10 1"), std::string::npos);
 }
 
 TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
@@ -397,7 +404,7 @@ TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptLeavesTheFilesOwnAndTheOther
     }
     PlistUserDefaults defaults(file);
     defaults.set("label", std::string("a\0b", 3));
-    defaults.set("moment", PropertyDate{1e10});
+    defaults.set("moment", PropertyDate{1e10 + 0.5});
     defaults.set("a", 1);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(defaults.synchronize());
@@ -434,6 +441,65 @@ TEST_F(PlistUserDefaultsTest, AnUnmovableCorruptFileIsLeftAloneAndNeverWritten) 
     (void)::testing::internal::GetCapturedStderr();
     fs::permissions(file.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(contentsOf(file), "garbage");
+}
+
+// What the file holds is read exactly or not at all: never a nearby value. A value that is
+// not read answers nothing, says so once, and stays in the file as it was.
+TEST_F(PlistUserDefaultsTest, ValuesAreReadExactlyOrNotAtAll) {
+    const auto fixture = [](const char* name) {
+        return contentsOf(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/defaults" / name);
+    };
+    const bool wideDates = propertyListDatesAre64Bit();
+    const auto date = [&](double seconds) {
+        return wideDates ? std::optional<PropertyValue>(PropertyDate{seconds}) : std::nullopt;
+    };
+    const struct {
+        const char* fixture;
+        const char* key;
+        std::optional<PropertyValue> expected;
+    } cases[] = {
+        {"far-dates.xml", "old", date(-4165314208.0)},
+        {"far-dates.bplist", "new", date(6268237811.0)},
+        {"date-limits.xml", "low", date(-2147483648.0)},
+        {"date-limits.xml", "high", date(2147483647.0)},
+        {"date-limits-fractions.bplist", "half", PropertyDate{100.5}},
+        {"date-limits-fractions.bplist", "beforeReference", PropertyDate{-100.25}},
+        {"integers.xml", "signedMax", std::numeric_limits<std::int64_t>::max()},
+        {"integers.xml", "signedMin", std::numeric_limits<std::int64_t>::min()},
+        {"integers.xml", "minusOne", -1},
+        {"integers.xml", "unsignedMax", std::nullopt},
+        {"reals.xml", "infinity", std::numeric_limits<double>::infinity()},
+        {"nul.xml", "data", PropertyData{'a', 0, 'b'}},
+        {"nul.xml", "text", std::nullopt},  // libplist reads "a\0\0"
+    };
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.key);
+        writeFile(file, fixture(c.fixture));
+        ::testing::internal::CaptureStderr();
+        const PlistUserDefaults defaults(file);
+        const auto first = defaults.value(c.key);
+        const auto second = defaults.value(c.key);
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(defaults.movedAsideTo());
+        EXPECT_EQ(first, c.expected) << (first ? describe(*first) : "nothing");
+        EXPECT_EQ(second, first);
+        const auto reports = message.find("cannot be read exactly");
+        EXPECT_EQ(reports != std::string::npos, !c.expected) << message;
+        if (reports != std::string::npos) {
+            EXPECT_EQ(message.find("cannot be read exactly", reports + 1), std::string::npos)
+                << "reported once: " << message;
+        }
+    }
+}
+
+TEST_F(PlistUserDefaultsTest, NotANumberIsReadAsItself) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, contentsOf(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/defaults/reals.xml"));
+    const PlistUserDefaults defaults(file);
+    const auto nan = defaults.value("notANumber");
+    ASSERT_TRUE(nan && nan->is<double>());
+    EXPECT_TRUE(std::isnan(*nan->as<double>()));
 }
 
 class EnvironmentVariable final {

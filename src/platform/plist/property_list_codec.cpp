@@ -25,6 +25,16 @@ plist_t newDate(std::int32_t seconds, std::int32_t microseconds) {
 }
 #pragma GCC diagnostic pop
 
+// The 32-bit call answers whole seconds cut toward zero and the microseconds as a magnitude:
+// -100.25 reads as -100 and 250000. Between -1 and 1 the sign is lost.
+std::optional<PropertyDate> dateOfParts(std::int64_t whole, std::int32_t microseconds) {
+    if (microseconds == 0) return PropertyDate{static_cast<double>(whole)};
+    if (whole == 0) return std::nullopt;
+    const double fraction = std::abs(microseconds) / 1e6;
+    return PropertyDate{whole < 0 ? static_cast<double>(whole) - fraction
+                                  : static_cast<double>(whole) + fraction};
+}
+
 bool isNegativeInteger(plist_t node) {
     char* raw = nullptr;
     std::uint32_t length = 0;
@@ -39,7 +49,7 @@ bool isNegativeInteger(plist_t node) {
 constexpr std::int64_t unixSecondsAt2001 = 978307200;
 
 // libplist 2.3 and later keep a date as a real and read its whole seconds in 64 bits; the
-// microseconds come only from the 32-bit call, as a magnitude.
+// microseconds come only from the 32-bit call.
 std::optional<PropertyDate> dateOfPlist(plist_t node) {
     std::int64_t unixSeconds = 0;
     plist_get_unix_date_val(node, &unixSeconds);
@@ -47,11 +57,10 @@ std::optional<PropertyDate> dateOfPlist(plist_t node) {
     std::int32_t seconds = 0;
     std::int32_t microseconds = 0;
     dateParts(node, seconds, microseconds);
-    if (microseconds == 0) return PropertyDate{static_cast<double>(whole)};
-    // A fraction whose seconds or sign cannot be told for sure is no date of ours.
-    if (seconds != whole || whole == 0) return std::nullopt;
-    const double fraction = std::abs(microseconds) / 1e6;
-    return PropertyDate{whole < 0 ? whole - fraction : whole + fraction};
+    // Beyond 32 bits the two calls may disagree about the seconds: a fraction is then
+    // no date of ours.
+    if (microseconds != 0 && seconds != whole) return std::nullopt;
+    return dateOfParts(whole, microseconds);
 }
 
 PlistPtr plistOfWholeDate(double seconds) {
@@ -72,7 +81,7 @@ std::optional<PropertyDate> dateOfPlist(plist_t node) {
         seconds == std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
-    return PropertyDate{seconds + microseconds / 1e6};
+    return dateOfParts(seconds, microseconds);
 }
 
 PlistPtr plistOfWholeDate(double) {
@@ -143,10 +152,18 @@ Result<PropertyValue, std::string> convert(plist_t node, const std::string& wher
         }
         case PLIST_STRING: {
             // Through pointer and length: libplist's copying reader asserts on text that
-            // holds a NUL character.
+            // holds a NUL character. Such text is not what the file says: libplist 2.2 turns
+            // every character after the NUL into another NUL (XML) or cuts it off (binary).
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return PropertyValue(text ? std::string(text, length) : std::string());
+            std::string value(text ? text : "", text ? length : 0);
+            if (value.find('\0') != std::string::npos) {
+                return fail(
+                    "text holding a NUL character, which libplist does not read whole, "
+                    "at \"" +
+                    where + "\"");
+            }
+            return PropertyValue(std::move(value));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -335,6 +352,14 @@ Result<PropertyDictionary, std::string> parsePropertyList(std::string_view bytes
     auto value = propertyValueOfPlist(root->get());
     if (!value) return fail(value.error());
     return *value->as<PropertyDictionary>();
+}
+
+bool propertyListDatesAre64Bit() {
+#ifdef VELORA_HAVE_PLIST_UNIX_DATE
+    return true;
+#else
+    return false;
+#endif
 }
 
 std::string xmlPropertyList(const PropertyDictionary& dictionary) {
