@@ -111,6 +111,13 @@ Result<fs::path, int> setAside(const fs::path& file, const PlistUserDefaults::Op
     return fail(EEXIST);
 }
 
+// Writers that reach the file through a link and writers that name it directly take the one
+// lock beside the file itself.
+fs::path lockedFile(const fs::path& file) {
+    auto target = finalLinkTarget(file);
+    return target ? *target : file;
+}
+
 std::string lockFailure(int error, const fs::path& file, std::chrono::milliseconds wait) {
     if (error == EWOULDBLOCK) {
         return "another program has been writing it for more than " + std::to_string(wait.count()) +
@@ -182,7 +189,7 @@ PlistUserDefaults::Loaded PlistUserDefaults::load(const fs::path& file, const Op
         if (options.beforeSetAside) options.beforeSetAside();
         // Without the lock the rename below still replaces nothing; the lock only keeps two
         // starts from setting aside a file the other has just written.
-        const auto lock = FileLock::acquire(file, options.lockWait);
+        const auto lock = FileLock::acquire(lockedFile(file), options.lockWait);
         if (!holds(file, **bytes)) continue;  // changed or gone: look again
         auto aside = setAside(file, options);
         if (!aside && aside.error() == ENOENT) continue;
@@ -250,8 +257,9 @@ bool PlistUserDefaults::write(const Changes& changes) {
     };
     std::error_code ignored;
     fs::create_directories(file_.parent_path(), ignored);
-    const auto lock = FileLock::acquire(file_, options_.lockWait);
-    if (!lock) return failed(lockFailure(lock.error(), file_, options_.lockWait));
+    const auto locked = lockedFile(file_);
+    const auto lock = FileLock::acquire(locked, options_.lockWait);
+    if (!lock) return failed(lockFailure(lock.error(), locked, options_.lockWait));
 
     auto bytes = readFile(file_);
     if (!bytes) return failed(std::strerror(bytes.error()));
