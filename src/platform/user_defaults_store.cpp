@@ -87,12 +87,14 @@ PropertyDictionary UserDefaultsStore::allEntries() const {
 void UserDefaultsStore::set(const std::string& key, PropertyValue value) {
     std::lock_guard lock(mutex_);
     entries_.insert_or_assign(key, std::move(value));
+    changedKeys_.insert(key);
     ++changeCount_;
 }
 
 void UserDefaultsStore::remove(const std::string& key) {
     std::lock_guard lock(mutex_);
     entries_.erase(key);
+    changedKeys_.insert(key);
     ++changeCount_;
 }
 
@@ -109,6 +111,23 @@ PropertyDictionary UserDefaultsStore::storedEntries() const {
 std::uint64_t UserDefaultsStore::changeCount() const {
     std::lock_guard lock(mutex_);
     return changeCount_;
+}
+
+UserDefaultsStore::Changes UserDefaultsStore::takeChanges() {
+    std::lock_guard lock(mutex_);
+    Changes changes;
+    for (const auto& key : changedKeys_) {
+        const auto it = entries_.find(key);
+        changes.emplace(
+            key, it == entries_.end() ? std::nullopt : std::optional<PropertyValue>(it->second));
+    }
+    changedKeys_.clear();
+    return changes;
+}
+
+void UserDefaultsStore::keepChanges(const Changes& changes) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : changes) changedKeys_.insert(key);
 }
 
 }  // namespace velora

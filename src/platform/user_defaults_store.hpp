@@ -6,7 +6,9 @@
 // entries, registered defaults and the typed reads. Adapters decide what synchronize does.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/user_defaults.hpp"
 
@@ -34,11 +36,21 @@ class UserDefaultsStore : public UserDefaults {
     // last wrote to know whether there is anything to write.
     [[nodiscard]] std::uint64_t changeCount() const;
 
+    // The keys set or removed since the last call, each with its current value (none when
+    // removed): what a file adapter writes over the file's newest content. The list starts
+    // empty again.
+    using Changes = std::map<std::string, std::optional<PropertyValue>, std::less<>>;
+    [[nodiscard]] Changes takeChanges();
+    // Puts the keys of a write that failed back on the list; their newest values are written
+    // with the next changes.
+    void keepChanges(const Changes& changes);
+
   private:
     mutable std::mutex mutex_;
     PropertyDictionary entries_;
     PropertyDictionary registered_;
     std::uint64_t changeCount_ = 0;
+    std::set<std::string, std::less<>> changedKeys_;
 };
 
 // The conversions of -integerForKey: and -boolForKey: on one value.

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "../helpers/binary_plist.hpp"
 #include "../helpers/child_process.hpp"
 #include "catalogue/json_codec.hpp"
 #include "keyed_archive_writer.hpp"
+#include "platform/plist/plist_handle.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/plist/property_list_codec.hpp"
 
@@ -215,6 +217,117 @@ TEST_F(MappingCliTest, AnExportKeepsThePermissionsOfTheFileItReplaces) {
 
 // Defaults files that would exhaust the stack or the memory of a reader without guards:
 // every command ends by itself, in bounded memory, with 0 or 1.
+// A node as both of libplist's forms write it: XML keeps text past a NUL, binary keeps
+// fractions of a second and the width of an integer.
+std::string formsOf(plist_t node) {
+    char* xml = nullptr;
+    char* binary = nullptr;
+    std::uint32_t xmlLength = 0;
+    std::uint32_t binaryLength = 0;
+    plist_to_xml(node, &xml, &xmlLength);
+    plist_to_bin(node, &binary, &binaryLength);
+    std::string forms = std::string(xml, xmlLength) + "|" + std::string(binary, binaryLength);
+    plist_to_xml_free(xml);
+    plist_to_bin_free(binary);
+    return forms;
+}
+
+std::map<std::string, std::string> nodesOf(const std::string& bytes) {
+    std::map<std::string, std::string> nodes;
+    auto root = readPlist(bytes);
+    if (!root) return nodes;
+    plist_dict_iter rawIter = nullptr;
+    plist_dict_new_iter(root->get(), &rawIter);
+    const MallocPtr<void> iter(rawIter);
+    for (;;) {
+        char* rawKey = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(root->get(), iter.get(), &rawKey, &item);
+        const MallocPtr<char> key(rawKey);
+        if (!item || !key) break;
+        nodes.emplace(key.get(), formsOf(item));
+    }
+    return nodes;
+}
+
+// Defaults files holding values at the edges of what libplist and our own values hold, each
+// imported into: every value that was there is there afterwards exactly as it was, whether
+// the key is another program's or one of Velora's own records that it cannot read. Reading
+// such a record says so once; it keeps its default and the file its value.
+TEST_F(MappingCliTest, AnImportKeepsEveryValueItDidNotChangeExactly) {
+    const auto mappingFile = directory / "mappings.json";
+    {
+        store(
+            {{"Menu Item - undo", data(R"({"shortcut":{"keyCode":6,"modifierFlags":1048576}})")}});
+        ASSERT_EQ(run(withDefaults("export " + mappingFile.string())).status, 0);
+    }
+    // With 64-bit dates every date here is read; with libplist 2.2 those beyond its 32 bits
+    // are not.
+    const bool narrowDates = !propertyListDatesAre64Bit();
+    const struct {
+        const char* fixture;
+        bool recordUnreadable;  // "Slider - exposure" holds what libplist cannot read exactly
+    } cases[] = {
+        {"far-dates.xml", narrowDates},
+        {"far-dates.bplist", narrowDates},
+        {"date-limits.xml", narrowDates},
+        {"date-limits-fractions.bplist", narrowDates},
+        {"integers.xml", true},
+        {"reals.xml", false},
+        {"nul.xml", false},
+    };
+    const auto errors = directory / "errors.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto original =
+            contentsOf(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/defaults" / c.fixture);
+        std::ofstream(defaultsFile, std::ios::binary) << original;
+        const auto before = nodesOf(original);
+        ASSERT_FALSE(before.empty());
+
+        const auto imported =
+            run(withDefaults("import " + mappingFile.string()) + " 2>" + errors.string());
+        ASSERT_EQ(imported.status, 0);
+        const auto after = nodesOf(contentsOf(defaultsFile));
+        for (const auto& [key, forms] : before) {
+            ASSERT_TRUE(after.contains(key)) << key;
+            EXPECT_EQ(after.at(key), forms) << key;
+        }
+        EXPECT_TRUE(after.contains("Menu Item - undo"));
+
+        const auto message = contentsOf(errors);
+        EXPECT_EQ(message.find("\"Slider - exposure\"") != std::string::npos, c.recordUnreadable)
+            << message;
+        if (c.recordUnreadable) {
+            EXPECT_NE(message.find("cannot be read exactly"), std::string::npos) << message;
+        }
+        fs::remove(defaultsFile);
+    }
+}
+
+// An import while the application has the same file open: the application's next write
+// keeps what the import stored, and the import kept what the application had stored.
+TEST_F(MappingCliTest, AnImportWhileTheApplicationRunsLosesNeithersKeys) {
+    const auto undo = data(R"({"shortcut":{"keyCode":6,"modifierFlags":1048576}})");
+    const auto redo = data(R"({"shortcut":{"keyCode":16,"modifierFlags":1048576}})");
+    const auto mappingFile = directory / "mappings.json";
+    store({{"Menu Item - undo", undo}});
+    ASSERT_EQ(run(withDefaults("export " + mappingFile.string())).status, 0);
+    fs::remove(defaultsFile);
+
+    PlistUserDefaults application(defaultsFile);
+    application.set("SettingsTabSelection", 2);
+    ASSERT_TRUE(application.synchronize());
+    ASSERT_EQ(run(withDefaults("import " + mappingFile.string())).status, 0);
+    application.set("Menu Item - redo", redo);
+    ASSERT_TRUE(application.synchronize());
+
+    const auto entries = stored();
+    EXPECT_EQ(entries.at("SettingsTabSelection"), PropertyValue(2));
+    EXPECT_EQ(entries.at("Menu Item - undo"), PropertyValue(undo));
+    EXPECT_EQ(entries.at("Menu Item - redo"), PropertyValue(redo));
+}
+
 TEST_F(MappingCliTest, HostileDefaultsFilesEndEveryCommandCleanly) {
     using namespace test_files;
     std::vector<std::string> exploding{"\xD1" + reference(1) + reference(2), "\x51k"};

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "../helpers/binary_plist.hpp"
 #include "../helpers/child_process.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/plist/property_list_codec.hpp"
+#include "support/file_lock.hpp"
 
 namespace velora {
 namespace {
@@ -95,7 +98,8 @@ TEST_F(PlistUserDefaultsTest, WritesLeaveNoTemporaryFileBehind) {
         defaults.set("n", i);
         ASSERT_TRUE(defaults.synchronize());
     }
-    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+    EXPECT_EQ(namesIn(file.parent_path()),
+              (std::vector<std::string>{"com.velora.app.plist", "com.velora.app.plist.lock"}));
     EXPECT_EQ(PlistUserDefaults(file).integer("n"), 4);
 }
 
@@ -154,6 +158,121 @@ TEST_F(PlistUserDefaultsTest, ASecondCorruptFileGetsAnAsideNameOfItsOwn) {
     EXPECT_NE(*first.movedAsideTo(), *second.movedAsideTo());
     EXPECT_EQ(contentsOf(*first.movedAsideTo()), "first");
     EXPECT_EQ(contentsOf(*second.movedAsideTo()), "second");
+}
+
+// Two starts over one damaged file: the other sets it aside and stores fresh settings while
+// this one is about to set it aside too. This one reads the fresh file instead, and the
+// damaged copy stays where the other put it.
+TEST_F(PlistUserDefaultsTest, TwoStartsOverOneDamagedFileKeepBothFiles) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, "damaged");
+    std::optional<fs::path> otherAside;
+    PlistUserDefaults::Options options;
+    options.beforeSetAside = [&] {
+        PlistUserDefaults other(file);
+        otherAside = other.movedAsideTo();
+        other.set("Settings", PropertyData{'{', '}'});
+        EXPECT_TRUE(other.synchronize());
+    };
+    ::testing::internal::CaptureStderr();
+    const PlistUserDefaults defaults(file, options);
+    (void)::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(otherAside);
+    EXPECT_FALSE(defaults.movedAsideTo());
+    EXPECT_EQ(defaults.data("Settings"), (PropertyData{'{', '}'}));
+    EXPECT_EQ(contentsOf(*otherAside), "damaged");
+}
+
+// Whatever appears under the free name just before the rename (a writer that takes no lock)
+// is never replaced: the next suffix is taken. A file that went, or was replaced by a
+// readable one, in that moment is read again instead of being set aside.
+TEST_F(PlistUserDefaultsTest, ASetAsideReplacesNothingAndRereadsAFileThatChanged) {
+    fs::create_directories(file.parent_path());
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& asideName)> meanwhile;
+        bool setAside;
+        PropertyDictionary entries;
+    } cases[] = {
+        {"the name is taken", [](const fs::path& name) { writeFile(name, "kept"); }, true, {}},
+        {"the file has gone", [&](const fs::path&) { fs::remove(file); }, false, {}},
+        {"the file was replaced by a readable one",
+         [&](const fs::path&) {
+             writeFile(file, xmlPropertyList({{"SettingsTabSelection", 2}}));
+         },
+         false,
+         {{"SettingsTabSelection", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, "damaged");
+        std::optional<fs::path> first;
+        PlistUserDefaults::Options options;
+        options.beforeAsideRename = [&](const fs::path& name) {
+            if (first) return;
+            first = name;
+            c.meanwhile(name);
+        };
+        ::testing::internal::CaptureStderr();
+        const PlistUserDefaults defaults(file, options);
+        (void)::testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(first);
+        EXPECT_EQ(defaults.movedAsideTo().has_value(), c.setAside);
+        EXPECT_EQ(defaults.allEntries(), c.entries);
+        if (c.setAside) {
+            EXPECT_NE(*defaults.movedAsideTo(), *first);
+            EXPECT_EQ(contentsOf(*defaults.movedAsideTo()), "damaged");
+            EXPECT_EQ(contentsOf(*first), "kept");
+        }
+        for (const auto& name : namesIn(file.parent_path())) {
+            EXPECT_FALSE(name.find("corrupt") != std::string::npos && !c.setAside) << name;
+            fs::remove(file.parent_path() / name);
+        }
+    }
+}
+
+// Two instances over one file (the application and velora-cli): each write puts in only what
+// that instance changed, so neither undoes the other; the later change of a shared key wins.
+TEST_F(PlistUserDefaultsTest, TwoWritersNeverUndoEachOther) {
+    {
+        PlistUserDefaults before(file);
+        before.set("shared", 0);
+        before.set("gone", 0);
+    }
+    PlistUserDefaults application(file);
+    PlistUserDefaults tool(file);
+    tool.set("imported", 1);
+    tool.set("shared", 1);
+    tool.remove("gone");
+    ASSERT_TRUE(tool.synchronize());
+    application.set("edited", 2);
+    ASSERT_TRUE(application.synchronize());
+    EXPECT_EQ(PlistUserDefaults(file).allEntries(),
+              (PropertyDictionary{{"imported", 1}, {"shared", 1}, {"edited", 2}}));
+    EXPECT_EQ(application.integer("shared"), 0) << "a running instance does not reload";
+}
+
+// A writer stuck holding the lock costs a bounded wait: the write gives up with a message and
+// keeps its changes, which the next write stores.
+TEST_F(PlistUserDefaultsTest, AWriteGivesUpOnAHeldLockAndKeepsItsChanges) {
+    fs::create_directories(file.parent_path());
+    PlistUserDefaults defaults(file, {.lockWait = std::chrono::milliseconds(20)});
+    defaults.set("a", 1);
+    {
+        auto held = FileLock::acquire(file, std::chrono::milliseconds(0));
+        ASSERT_TRUE(held);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(defaults.synchronize());
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("another program"), std::string::npos) << message;
+        EXPECT_NE(message.find("kept"), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(file));
+    }
+    defaults.set("b", 2);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(PlistUserDefaults(file).allEntries(), (PropertyDictionary{{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PlistUserDefaultsTest, APropertyListThatIsNotADictionaryCountsAsCorrupt) {
@@ -241,17 +360,23 @@ TEST_F(PlistUserDefaultsTest, HostileFilesAreSetAsideInBoundedMemory) {
 }
 
 // libplist's copying text reader asserts on text holding a NUL character; the fuzzer found a
-// defaults file with one.
-TEST_F(PlistUserDefaultsTest, TextHoldingANulCharacterIsRead) {
+// defaults file with one. libplist does not read such text whole, so it is not offered, and
+// the file keeps it.
+TEST_F(PlistUserDefaultsTest, TextHoldingANulCharacterIsNotOfferedAndStaysInTheFile) {
     fs::create_directories(file.parent_path());
     writeFile(file, std::string(R"(<?xml version="1.0"?><plist version="1.0"><dict>)"
                                 R"(<key>frame</key><string>10 1)") +
                         std::string(3, '\0') + "0 500</string></dict></plist>");
-    const PlistUserDefaults defaults(file);
-    EXPECT_FALSE(defaults.movedAsideTo());
-    const auto frame = defaults.value("frame");
-    ASSERT_TRUE(frame && frame->is<std::string>());
-    EXPECT_TRUE(frame->as<std::string>()->starts_with("10 1"));
+    {
+        PlistUserDefaults defaults(file);
+        EXPECT_FALSE(defaults.movedAsideTo());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(defaults.value("frame"), std::nullopt);
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("NUL character"), std::string::npos) << message;
+        defaults.set("a", 1);
+    }
+    EXPECT_NE(contentsOf(file).find("<string>10 1"), std::string::npos);
 }
 
 TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
@@ -268,19 +393,25 @@ TEST_F(PlistUserDefaultsTest, ReadsABinaryPropertyListToo) {
     EXPECT_EQ(PlistUserDefaults(file).integer("SettingsTabSelection"), 1);
 }
 
-// A value that would not read back as it is never keeps the other entries from being
-// written: it is left out of the file, with one message however often the file is written.
-TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsLeftOutAndTheOthersAreWritten) {
+// A value libplist cannot hold exactly never keeps the other entries from being written, nor
+// replaces what the file has under its key: the file keeps that, with one message however
+// often the file is written.
+TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptLeavesTheFilesOwnAndTheOthersAreWritten) {
+    {
+        PlistUserDefaults before(file);
+        before.set("label", "before");
+        ASSERT_TRUE(before.synchronize());
+    }
     PlistUserDefaults defaults(file);
-    defaults.set("step", std::nan(""));
-    defaults.set("moment", PropertyDate{12345.678});
+    defaults.set("label", std::string("a\0b", 3));
+    defaults.set("moment", PropertyDate{1e10 + 0.5});
     defaults.set("a", 1);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(defaults.synchronize());
     defaults.set("b", 2);
     EXPECT_TRUE(defaults.synchronize());
     const auto message = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("\"step\" cannot be kept"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"label\" cannot be kept"), std::string::npos) << message;
     EXPECT_NE(message.find("\"moment\" cannot be kept"), std::string::npos) << message;
     std::size_t reports = 0;
     for (auto at = message.find("cannot be kept"); at != std::string::npos;
@@ -291,8 +422,7 @@ TEST_F(PlistUserDefaultsTest, AValueThatCannotBeKeptIsLeftOutAndTheOthersAreWrit
 
     const PlistUserDefaults reread(file);
     EXPECT_FALSE(reread.movedAsideTo());
-    EXPECT_EQ(reread.allEntries(), (PropertyDictionary{{"a", 1}, {"b", 2}}));
-    EXPECT_EQ(namesIn(file.parent_path()), (std::vector<std::string>{"com.velora.app.plist"}));
+    EXPECT_EQ(reread.allEntries(), (PropertyDictionary{{"label", "before"}, {"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PlistUserDefaultsTest, AnUnmovableCorruptFileIsLeftAloneAndNeverWritten) {
@@ -311,6 +441,65 @@ TEST_F(PlistUserDefaultsTest, AnUnmovableCorruptFileIsLeftAloneAndNeverWritten) 
     (void)::testing::internal::GetCapturedStderr();
     fs::permissions(file.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(contentsOf(file), "garbage");
+}
+
+// What the file holds is read exactly or not at all: never a nearby value. A value that is
+// not read answers nothing, says so once, and stays in the file as it was.
+TEST_F(PlistUserDefaultsTest, ValuesAreReadExactlyOrNotAtAll) {
+    const auto fixture = [](const char* name) {
+        return contentsOf(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/defaults" / name);
+    };
+    const bool wideDates = propertyListDatesAre64Bit();
+    const auto date = [&](double seconds) {
+        return wideDates ? std::optional<PropertyValue>(PropertyDate{seconds}) : std::nullopt;
+    };
+    const struct {
+        const char* fixture;
+        const char* key;
+        std::optional<PropertyValue> expected;
+    } cases[] = {
+        {"far-dates.xml", "old", date(-4165314208.0)},
+        {"far-dates.bplist", "new", date(6268237811.0)},
+        {"date-limits.xml", "low", date(-2147483648.0)},
+        {"date-limits.xml", "high", date(2147483647.0)},
+        {"date-limits-fractions.bplist", "half", PropertyDate{100.5}},
+        {"date-limits-fractions.bplist", "beforeReference", PropertyDate{-100.25}},
+        {"integers.xml", "signedMax", std::numeric_limits<std::int64_t>::max()},
+        {"integers.xml", "signedMin", std::numeric_limits<std::int64_t>::min()},
+        {"integers.xml", "minusOne", -1},
+        {"integers.xml", "unsignedMax", std::nullopt},
+        {"reals.xml", "infinity", std::numeric_limits<double>::infinity()},
+        {"nul.xml", "data", PropertyData{'a', 0, 'b'}},
+        {"nul.xml", "text", std::nullopt},  // libplist reads "a\0\0"
+    };
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.key);
+        writeFile(file, fixture(c.fixture));
+        ::testing::internal::CaptureStderr();
+        const PlistUserDefaults defaults(file);
+        const auto first = defaults.value(c.key);
+        const auto second = defaults.value(c.key);
+        const auto message = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(defaults.movedAsideTo());
+        EXPECT_EQ(first, c.expected) << (first ? describe(*first) : "nothing");
+        EXPECT_EQ(second, first);
+        const auto reports = message.find("cannot be read exactly");
+        EXPECT_EQ(reports != std::string::npos, !c.expected) << message;
+        if (reports != std::string::npos) {
+            EXPECT_EQ(message.find("cannot be read exactly", reports + 1), std::string::npos)
+                << "reported once: " << message;
+        }
+    }
+}
+
+TEST_F(PlistUserDefaultsTest, NotANumberIsReadAsItself) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, contentsOf(fs::path(VELORA_SOURCE_DIR) / "tests/fixtures/defaults/reals.xml"));
+    const PlistUserDefaults defaults(file);
+    const auto nan = defaults.value("notANumber");
+    ASSERT_TRUE(nan && nan->is<double>());
+    EXPECT_TRUE(std::isnan(*nan->as<double>()));
 }
 
 class EnvironmentVariable final {

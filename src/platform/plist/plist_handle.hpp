@@ -35,9 +35,21 @@ using MallocPtr = std::unique_ptr<T, MallocFree>;
                                                       PropertyListLimits limits = {});
 
 // The value of a libplist node, nested values included. Fails for a UID or a node type
-// PropertyValue has no place for, and for values nested deeper than the limits allow;
+// PropertyValue has no place for, for a value this libplist cannot read exactly (an integer
+// above the signed 64-bit range; with libplist 2.2, a date read at a limit of its 32 bits,
+// which stands for any date beyond) and for values nested deeper than the limits allow;
 // `where` names the node in the error ("/keyPairs/a[2]").
 [[nodiscard]] Result<PropertyValue, std::string> propertyValueOfPlist(
     plist_t node, const std::string& where = "", PropertyListLimits limits = {});
+
+// A libplist node holding `value`. Fails for what libplist cannot hold exactly: text holding a
+// NUL character, a date beyond the range this libplist writes (with 2.2, 32-bit seconds).
+[[nodiscard]] Result<PlistPtr, std::string> plistOfPropertyValue(const PropertyValue& value,
+                                                                 const std::string& where = "");
+
+// The property list as a file keeps it: XML, or the binary form when only that keeps every
+// value (a date with fractions of a second; XML keeps whole seconds). Checked to read back
+// through readPlist; fails when neither form does.
+[[nodiscard]] Result<std::string, std::string> propertyListBytes(plist_t root);
 
 }  // namespace velora

@@ -17,6 +17,10 @@ namespace velora {
 // at \"key\"").
 [[nodiscard]] Result<PropertyDictionary, std::string> parsePropertyList(std::string_view bytes);
 
+// Whether this build's libplist reads and writes dates in 64 bits (2.3 and later); 2.2 reads
+// them in 32, and a date at either limit is then not read.
+[[nodiscard]] bool propertyListDatesAre64Bit();
+
 // The dictionary as an XML property list. Dates keep whole seconds.
 [[nodiscard]] std::string xmlPropertyList(const PropertyDictionary& dictionary);
 
