@@ -57,7 +57,8 @@ void unboundKeyInLightroom(benchmark::State& state) {
 }
 BENCHMARK(unboundKeyInLightroom);
 
-// Exposure up and down in turn against the model Lightroom: the whole lookup and the write.
+// Exposure up and down in turn against the model Lightroom: the verdict (with its focus
+// check), then its job on the automation queue: the whole lookup and the write.
 void boundSliderKeyInLightroom(benchmark::State& state) {
     BenchWorld bench;
     const TapEvent events[] = {keyEvent(tapEventType::keyDown, 14, shiftCommand, lightroomPid),
@@ -65,6 +66,7 @@ void boundSliderKeyInLightroom(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bench.world.engine->handleEvent(events[next]));
+        bench.world.runAutomation();
         next ^= 1;
     }
     state.counters["axCalls/key"] =

@@ -7,6 +7,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # are not, under the sanitizers and at -O3 alike. Clang checks the same code without them.
   target_compile_options(velora_options INTERFACE -Wno-restrict -Wno-maybe-uninitialized)
 endif()
+if(VELORA_SANITIZE AND VELORA_SANITIZE_THREAD)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+endif()
+if(VELORA_SANITIZE_THREAD)
+  target_compile_options(velora_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(velora_options INTERFACE -fsanitize=thread)
+endif()
 if(VELORA_SANITIZE)
   target_compile_options(velora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)

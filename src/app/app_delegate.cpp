@@ -131,15 +131,16 @@ void AppDelegate::didFinishLaunching() {
         queue_.post([this, error] { showSetupFailure(error); });
     }));
 
-    engine_ = std::make_unique<LREngine>(
-        LREngineEnvironment{queue_, automation_, ports_.workspace, perms_, actionContext_, engineErrors_,
-                            std::cout, messagingTimeoutSetting(ports_.userDefaults, ports_.log)});
+    engine_ = std::make_unique<LREngine>(LREngineEnvironment{
+        queue_, automation_, ports_.workspace, perms_, actionContext_, engineErrors_, std::cout,
+        messagingTimeoutSetting(ports_.userDefaults, ports_.log)});
     // The state at launch is not announced; every later change is.
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
         queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
     }));
     subscribers_.push_back(engine_->actionReports().listen(
         [this](const LRActionReport& report) { showChangeIfAsked(report); }));
+    watchTrust();
     statusMonitor_ = std::make_unique<StatusMonitor>(*engine_, controller_, ports_.inputAccess);
 
     const auto pluginBefore = statusMonitor_->installedPluginVersion();
@@ -148,6 +149,24 @@ void AppDelegate::didFinishLaunching() {
 
     // After the launch handler has returned.
     queue_.post([this] { showMainWindow(); });
+}
+
+void AppDelegate::watchTrust() {
+    // Asked about every second, only while no tap could be made for want of trust; the tap
+    // is made as soon as the user grants it, and the panel says so.
+    trustTimer_.setInterval(std::chrono::seconds(1));
+    connect(&trustTimer_, &QTimer::timeout, this, [this] {
+        if (engine_) engine_->checkTrust();
+    });
+    subscribers_.push_back(engine_->isAwaitingTrust().subscribe([this](const bool& awaiting) {
+        if (awaiting) {
+            trustTimer_.start();
+            return;
+        }
+        if (!trustTimer_.isActive()) return;
+        trustTimer_.stop();
+        queue_.post([this] { hud_.showChange(HUDChange{tr("Velora is listening"), {}, false}); });
+    }));
 }
 
 void AppDelegate::showChangeIfAsked(const LRActionReport& report) {

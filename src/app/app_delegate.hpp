@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@
 #include "lightroom/lr_controller.hpp"
 #include "storage/configuration_store.hpp"
 #include "support/observable.hpp"
+#include "support/thread_automation_queue.hpp"
 #include "ui/heads_up_display.hpp"
 #include "ui/main_window.hpp"
-#include "support/thread_automation_queue.hpp"
 #include "ui/qt_main_queue.hpp"
 #include "ui/recorder_services.hpp"
 
@@ -80,6 +81,7 @@ class AppDelegate final : public QObject {
     void showSetupFailure(LREngineError error);
     void showMainWindow();
     void showChangeIfAsked(const LRActionReport& report);
+    void watchTrust();
     [[nodiscard]] StatusActions statusActions();
     [[nodiscard]] std::shared_ptr<RecorderServices> makeRecorderServices();
 
@@ -103,6 +105,7 @@ class AppDelegate final : public QObject {
     QPointer<MainWindow> currentWindow_;
     std::unique_ptr<MainWindow> ownedWindow_;
     std::vector<Subscription> subscribers_;
+    QTimer trustTimer_;
 };
 
 }  // namespace velora

@@ -33,6 +33,9 @@ StatusMonitor::StatusMonitor(LREngine& engine, LRController& controller, InputAc
       inputAccess_(inputAccess),
       clock_(std::move(clock)) {
     subscriptions_.push_back(engine_.isEnabled().subscribe([this](const bool&) { refresh(); }));
+    subscriptions_.push_back(engine_.isListening().subscribe([this](const bool&) { refresh(); }));
+    subscriptions_.push_back(
+        engine_.tapDisabledCount().subscribe([this](const std::size_t&) { refresh(); }));
     subscriptions_.push_back(controller_.runningProcessIdentifiers().subscribe(
         [this](const LRController::ProcessIdentifiers&) { refresh(); }));
     subscriptions_.push_back(engine_.actionReports().listen([this](const LRActionReport& report) {
@@ -61,7 +64,9 @@ void StatusMonitor::pluginInstallerRan(const std::optional<std::string>& version
 
 void StatusMonitor::refresh() {
     AppStatus next = status_.value();
-    next.tapListening = engine_.tap().has_value();
+    next.tapListening = engine_.isListening().value();
+    next.accessibilityGranted = engine_.isAccessibilityTrusted();
+    next.tapTurnedOffCount = engine_.tapDisabledCount().value();
     next.engineEnabled = engine_.isEnabled().value();
     next.inputMonitoring = inputAccess_.checkAccess();
     const auto secureInput = inputAccess_.secureInput();
@@ -93,16 +98,14 @@ std::optional<std::string> StatusMonitor::applicationName(std::int32_t processId
 }
 
 void StatusMonitor::take(const LRActionReport& report) {
-    if (report.performed()) accessRefused_ = false;
-    if (refusesAccess(report)) accessRefused_ = true;
+    // A refusal means trust went: the box asks the system again at once.
     AppStatus next = status_.value();
+    if (refusesAccess(report)) next.accessibilityGranted = engine_.isAccessibilityTrusted();
     if (auto failure = statusFailure(report, clock_())) next.lastFailure = std::move(failure);
     publish(std::move(next));
 }
 
 void StatusMonitor::publish(AppStatus next) {
-    // Without accessibility access no tap can be made, and Lightroom refuses every call.
-    next.accessibilityGranted = next.tapListening && !accessRefused_;
     if (next != status_.value()) status_.set(std::move(next));
 }
 

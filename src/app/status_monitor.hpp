@@ -57,7 +57,6 @@ class StatusMonitor final : public QObject {
     Clock clock_;
     Observable<AppStatus> status_;
     // Set by an Accessibility call refused for want of access, cleared by a performed one.
-    bool accessRefused_ = false;
     // The Lightroom processes that ran when a new plug-in went in.
     std::set<std::int32_t> processesWithOlderPlugin_;
     QTimer poll_;

@@ -45,6 +45,9 @@ class AXForwarding : public Accessibility {
         const AXElement& element) override {
         return inner_.processIdentifier(element);
     }
+    [[nodiscard]] bool isProcessTrusted(bool prompt) override {
+        return inner_.isProcessTrusted(prompt);
+    }
 
   protected:
     [[nodiscard]] Accessibility& inner() { return inner_; }

@@ -7,6 +7,7 @@ auto AXHangGuard::ask(Call call) -> decltype(call()) {
     if (givenUp_) return fail(axError::cannotComplete);
     auto answer = call();
     if (!answer && answer.error() == axError::cannotComplete) givenUp_ = true;
+    if (!answer && answer.error() == axError::apiDisabled) refused_ = true;
     return answer;
 }
 

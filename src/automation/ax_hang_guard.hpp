@@ -23,6 +23,9 @@ class AXHangGuard final : public AXForwarding {
 
     // Whether a call failed with kAXErrorCannotComplete: the action has given up.
     [[nodiscard]] bool hasGivenUp() const { return givenUp_; }
+    // Whether a call was refused with kAXErrorAPIDisabled: Velora is not trusted with
+    // Accessibility (any more).
+    [[nodiscard]] bool wasRefused() const { return refused_; }
 
     [[nodiscard]] Result<AXValue, AXErrorCode> copyAttributeValue(
         const AXElement& element, const std::string& attribute) override;
@@ -46,6 +49,7 @@ class AXHangGuard final : public AXForwarding {
     auto ask(Call call) -> decltype(call());
 
     bool givenUp_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace velora

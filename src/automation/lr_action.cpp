@@ -106,10 +106,11 @@ bool hasFocusCheck(const LRAction& action) {
     return !std::holds_alternative<KeyAction>(action);
 }
 
-LRActionResult checkFocusGuarded(Accessibility& accessibility, const AXElement& application) {
-    return guarded(accessibility, [&](Accessibility& ofThisCheck) {
-        return checkFocus(ofThisCheck, application);
-    });
+GuardedFocusCheck checkFocusGuarded(Accessibility& accessibility, const AXElement& application) {
+    AXHangGuard guard(accessibility);
+    auto result = checkFocus(guard, application);
+    if (guard.hasGivenUp()) result = fail(LRActionError(AXFailure{axError::cannotComplete}));
+    return GuardedFocusCheck{std::move(result), guard.wasRefused()};
 }
 
 ActionJobContext captureActionContext(ActionContext& context, const LRAction& action) {

@@ -188,8 +188,13 @@ using LRActionReading = Result<std::optional<LRSliderReading>, LRActionError>;
 // The focus check of the actions that have one, with the same rule for a call that cannot
 // complete. Every action but KeyAction has one.
 [[nodiscard]] bool hasFocusCheck(const LRAction& action);
-[[nodiscard]] LRActionResult checkFocusGuarded(Accessibility& accessibility,
-                                               const AXElement& application);
+struct GuardedFocusCheck final {
+    LRActionResult result;
+    // A call was refused for want of Accessibility trust (the result is then unfocused).
+    bool accessRefused = false;
+};
+[[nodiscard]] GuardedFocusCheck checkFocusGuarded(Accessibility& accessibility,
+                                                  const AXElement& application);
 
 // Captures on the main thread what the action reads of it, for a run on another thread.
 [[nodiscard]] ActionJobContext captureActionContext(ActionContext& context, const LRAction& action);

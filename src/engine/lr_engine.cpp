@@ -60,10 +60,22 @@ void LREngine::setupTap() {
     auto tap = eventTap.createTap(
         TapRequest{}, [link](const TapEvent& event) { return tapCallback(link.get(), event); });
     if (!tap) {
-        environment_.engineErrors.send(LREngineError::setupFailed);
+        // Without Accessibility trust no tap can be made: the system's own prompt leads the
+        // user to the settings, and the tap is made as soon as trust arrives. Only a tap
+        // that cannot be made with trust there is a failure to show.
+        // Either way the tap is tried again (checkTrust) until one is made.
+        if (!isAccessibilityTrusted()) {
+            askForTrustOnce();
+        } else if (!setupFailureShown_) {
+            setupFailureShown_ = true;
+            environment_.engineErrors.send(LREngineError::setupFailed);
+        }
+        isAwaitingTrust_.set(true);
         publishListening();
         return;
     }
+    setupFailureShown_ = false;
+    isAwaitingTrust_.set(false);
     // Before the thread starts, so the callback always knows its own tap.
     link->tap = *tap;
     if (thread_) eventTap.cancelThread(*thread_);
@@ -71,6 +83,25 @@ void LREngine::setupTap() {
     thread_ = eventTap.startThread(*tap);
     eventTap.enable(*tap);
     publishListening();
+}
+
+bool LREngine::isAccessibilityTrusted() {
+    return environment_.actionContext.accessibility.isProcessTrusted(false);
+}
+
+void LREngine::checkTrust() {
+    if (!isAwaitingTrust_.value() || !isAccessibilityTrusted()) return;
+    setupTap();
+}
+
+void LREngine::askForTrustOnce() {
+    if (trustAsked_) return;
+    trustAsked_ = true;
+    environment_.mainQueue.post([engine = std::weak_ptr(self_)] {
+        if (const auto self = engine.lock()) {
+            (void)(*self)->environment_.actionContext.accessibility.isProcessTrusted(true);
+        }
+    });
 }
 
 void LREngine::publishListening() {
@@ -184,7 +215,14 @@ TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
         return swallowWithReport(action, notResponding);
     }
     if (hasFocusCheck(action)) {
-        const auto focus = checkFocusGuarded(accessibility, target.application);
+        const auto [focus, refused] = checkFocusGuarded(accessibility, target.application);
+        if (refused) {
+            // Lightroom's focus could not be read because Velora is not trusted (any more):
+            // the key goes on as for any unreadable focus, but the user hears of it.
+            report(LRActionReport{action, std::nullopt,
+                                  LRActionError(AXFailure{axError::apiDisabled})});
+            askForTrustOnce();
+        }
         if (!focus) {
             // Lightroom's focus is where typing belongs (a text field, for example): let it type.
             if (focus.error().isFocusError()) return TapVerdict::pass;

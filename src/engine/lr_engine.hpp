@@ -100,6 +100,15 @@ class LREngine final {
     [[nodiscard]] Observable<std::size_t>& tapDisabledCount() { return tapDisabledCount_; }
     [[nodiscard]] const LRResponsiveness& responsiveness() const { return *responsiveness_; }
 
+    // No tap could be made (without Accessibility trust, the system was asked once to prompt
+    // the user; with it, setupFailed went out once): checkTrust tries again.
+    [[nodiscard]] Observable<bool>& isAwaitingTrust() { return isAwaitingTrust_; }
+    // Whether the system trusts Velora with Accessibility, as it answers now.
+    [[nodiscard]] bool isAccessibilityTrusted();
+    // While no tap listens for want of one: makes it once trust is there. The application
+    // calls it about every second while isAwaitingTrust holds. Main thread.
+    void checkTrust();
+
     // Creates a tap, starts its thread and enables it. A failed creation sends setupFailed
     // and leaves the current thread as it is. A new tap replaces the previous one, whose
     // thread is sent a cancel request.
@@ -146,6 +155,9 @@ class LREngine final {
     // The system turned a tap off; the tap thread enabled it again. Main thread.
     void tapWasDisabled(const EventTapHandle& tap, bool stillOff);
     void publishListening();
+    // Asks the system to show its Accessibility prompt, after the work at hand and only
+    // once per engine.
+    void askForTrustOnce();
 
     LREngineEnvironment environment_;
     // Cleared first of all when the engine goes; the taps' links refer to it weakly.
@@ -153,6 +165,10 @@ class LREngine final {
     Observable<bool> isEnabled_{true};
     Observable<bool> isListening_{false};
     Observable<std::size_t> tapDisabledCount_{0};
+    Observable<bool> isAwaitingTrust_{false};
+    bool trustAsked_ = false;
+    // setupFailed went out for the tap that cannot be made now; again only after a success.
+    bool setupFailureShown_ = false;
     Broadcast<LRActionReport> actionReports_;
     std::shared_ptr<LRResponsiveness> responsiveness_ = std::make_shared<LRResponsiveness>();
     Mapping mapping_;

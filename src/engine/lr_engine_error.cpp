@@ -20,11 +20,12 @@ std::optional<std::string> recoverySuggestion(LREngineError error,
                                               int operatingSystemMajorVersion) {
     switch (error) {
         case LREngineError::setupFailed:
-            // The tap is made once, at launch: access granted later needs a new start.
+            // The tap is tried again every second: access granted later takes effect by itself.
             return "Please enable accessibility permissions here: \"" +
                    std::string(
                        privacyPanePath(PrivacyPane::accessibility, operatingSystemMajorVersion)) +
-                   "\". Once accessibility permissions are enabled, please start Velora again.";
+                   "\". Once accessibility permissions are enabled, Velora starts listening by "
+                   "itself.";
         case LREngineError::unauthorizedAccessibilityPermissions:
             // Input monitoring is asked for again at every key.
             return "Please enable input monitoring here: \"" +

@@ -1,6 +1,9 @@
 #pragma once
 
-// Thread-safety: main thread. Handles and values are plain values and may be copied anywhere.
+// Thread-safety: called on the main thread (the focus check of a key's verdict) and on the
+// automation thread (everything a swallowed key does after it), possibly at once: adapters
+// must allow that (the system's Accessibility calls do; the application answers them one at
+// a time). Handles and values are plain values and may be copied anywhere.
 
 #include <cstdint>
 #include <string>
@@ -94,6 +97,12 @@ class Accessibility {
     // AXUIElementGetPid(element, &pid).
     [[nodiscard]] virtual Result<std::int32_t, AXErrorCode> processIdentifier(
         const AXElement& element) = 0;
+
+    // AXIsProcessTrustedWithOptions: whether the user trusts Velora with Accessibility (an
+    // event tap and every call above need it). With `prompt`, kAXTrustedCheckOptionPrompt:
+    // while untrusted, the system shows its own prompt that leads to the privacy settings.
+    // Asks the system only, never an application: safe from any thread.
+    [[nodiscard]] virtual bool isProcessTrusted(bool prompt) = 0;
 };
 
 }  // namespace velora

@@ -1,8 +1,10 @@
 #pragma once
 
-// Thread-safety: calls come from the main thread. Observers may be told on any thread (the
-// system's notifications and key-value observation make no promise); hop to the main queue
-// before touching main-thread state.
+// Thread-safety: calls come from the main thread, except openURL, which the plug-in channel
+// also calls on the automation thread (NSWorkspace's opening is safe from any thread; the
+// adapters must keep it so). Observers may be told on any thread (the system's notifications
+// and key-value observation make no promise); hop to the main queue before touching
+// main-thread state.
 
 #include <cstdint>
 #include <functional>

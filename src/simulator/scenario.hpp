@@ -51,6 +51,8 @@ struct ScenarioSystem final {
     // What the user answers the system's prompt while access is unknown; none: no answer.
     std::optional<AccessType> promptAnswer;
     bool tapCreationFails = false;
+    // Whether the user trusts Velora with Accessibility; without it no tap can be made.
+    bool accessibilityTrusted = true;
     SecureInput secureInput;
     bool operator==(const ScenarioSystem&) const = default;
 };
@@ -185,6 +187,13 @@ struct HoldAutomationStep final {
     bool operator==(const HoldAutomationStep&) const = default;
 };
 
+// "accessibilityTrust": "granted" or "revoked": the user's Accessibility trust, and with it
+// whether a tap can be made.
+struct AccessibilityTrustStep final {
+    bool trusted = true;
+    bool operator==(const AccessibilityTrustStep&) const = default;
+};
+
 // "tapEnabling": "fails" makes a tap the system turned off impossible to enable again.
 struct TapEnablingStep final {
     bool fails = true;
@@ -195,7 +204,7 @@ using ScenarioAction =
     std::variant<KeyStep, TapDisabledStep, FocusStep, SetAttributeStep, RemoveElementStep,
                  InjectErrorStep, LaunchStep, QuitStep, AnswerAlertsStep, InputMonitoringStep,
                  SetEnabledStep, SetRecordStep, ReleaseMainQueueStep, TapCreationStep, HangStep,
-                 HoldAutomationStep, TapEnablingStep, SecureInputStep>;
+                 HoldAutomationStep, TapEnablingStep, SecureInputStep, AccessibilityTrustStep>;
 
 struct ScenarioStep final {
     ScenarioAction action;

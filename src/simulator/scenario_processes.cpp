@@ -95,7 +95,7 @@ Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths) {
 }
 Parsed<ScenarioSystem> system(const Json& json) {
     if (auto ok = expectMembers(json, {"macOSVersion", "inputMonitoring", "promptAnswer",
-                                       "tapCreationFails", "secureInput"});
+                                       "tapCreationFails", "accessibilityTrusted", "secureInput"});
         !ok) {
         return fail(ok.error());
     }
@@ -116,6 +116,9 @@ Parsed<ScenarioSystem> system(const Json& json) {
     auto fails = optionalBoolean(json, "tapCreationFails");
     if (!fails) return fail(fails.error());
     system.tapCreationFails = fails->value_or(false);
+    auto trusted = optionalBoolean(json, "accessibilityTrusted");
+    if (!trusted) return fail(trusted.error());
+    system.accessibilityTrusted = trusted->value_or(true);
     if (json.contains("secureInput")) {
         auto secure = inMember("secureInput", [&] { return secureInput(json["secureInput"]); });
         if (!secure) return fail(secure.error());

@@ -274,6 +274,13 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
              return fail(
                  DecodeError{"", "expected \"fails\" or \"works\", found " + describeJson(j)});
          }},
+        {"accessibilityTrust",
+         [](const Json& j, auto&) -> Parsed<ScenarioAction> {
+             if (j == "granted") return AccessibilityTrustStep{true};
+             if (j == "revoked") return AccessibilityTrustStep{false};
+             return fail(
+                 DecodeError{"", "expected \"granted\" or \"revoked\", found " + describeJson(j)});
+         }},
         {"secureInput",
          [](const Json& j, auto&) -> Parsed<ScenarioAction> {
              auto secure = secureInput(j);
@@ -319,12 +326,25 @@ Parsed<ScenarioStep> step(const Json& json, const ScenarioPaths& paths) {
     return step;
 }
 std::string stepKey(const ScenarioAction& action) {
-    static constexpr std::string_view keys[] = {
-        "keyPress",         "tapDisabled",     "focus",          "setAttribute",
-        "removeElement",    "injectError",     "launch",         "quit",
-        "answerAlerts",     "inputMonitoring", "setEnabled",     "setRecord",
-        "releaseMainQueue", "tapCreation",     "hang",           "holdAutomation",
-        "tapEnabling",      "secureInput"};
+    static constexpr std::string_view keys[] = {"keyPress",
+                                                "tapDisabled",
+                                                "focus",
+                                                "setAttribute",
+                                                "removeElement",
+                                                "injectError",
+                                                "launch",
+                                                "quit",
+                                                "answerAlerts",
+                                                "inputMonitoring",
+                                                "setEnabled",
+                                                "setRecord",
+                                                "releaseMainQueue",
+                                                "tapCreation",
+                                                "hang",
+                                                "holdAutomation",
+                                                "tapEnabling",
+                                                "secureInput",
+                                                "accessibilityTrust"};
     static_assert(std::size(keys) == std::variant_size_v<ScenarioAction>);
     if (const auto* key = std::get_if<KeyStep>(&action)) {
         constexpr std::string_view phases[] = {"keyDown", "keyUp", "keyPress"};

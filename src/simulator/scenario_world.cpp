@@ -88,7 +88,8 @@ TranscriptJson ScenarioWorld::launch() {
     desktop_.workspace.setOperatingSystemMajorVersion(system.operatingSystemMajorVersion);
     desktop_.inputAccess.setAccess(system.inputMonitoring);
     desktop_.inputAccess.setAnswerToRequest(system.promptAnswer);
-    desktop_.eventTap.setCreationFails(system.tapCreationFails);
+    desktop_.eventTap.setCreationFails(system.tapCreationFails || !system.accessibilityTrusted);
+    desktop_.accessibility.setTrusted(system.accessibilityTrusted);
     desktop_.inputAccess.setSecureInput(system.secureInput);
     for (const auto& process : scenario_.processes) start(process);
     for (const auto& [key, text] : scenario_.configuration.storedRecords) {
@@ -295,6 +296,17 @@ TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
             if (!s.held) world.runAutomation();
             return TranscriptJson::object();
         }
+        TranscriptJson operator()(const AccessibilityTrustStep& s) const {
+            world.desktop_.accessibility.setTrusted(s.trusted);
+            world.desktop_.eventTap.setCreationFails(!s.trusted);
+            // The application's timer asks about trust every second while no tap could be
+            // made: one tick.
+            world.settle();
+            world.core_->engine.checkTrust();
+            world.settle();
+            return TranscriptJson{{"tap", transcript::tapState(world.desktop_.eventTap)},
+                                  {"listening", world.core_->engine.isListening().value()}};
+        }
         TranscriptJson operator()(const TapEnablingStep& s) const {
             world.desktop_.eventTap.setEnablingFails(s.fails);
             return TranscriptJson::object();
@@ -315,6 +327,11 @@ void ScenarioWorld::takeEffects(TranscriptJson& entry) {
     desktop.workspace.clearRecords();
     entry["alerts"] = transcript::alerts(desktop.recordingAlerts.take());
     takeInputMonitoringPrompts(entry);
+    if (const auto prompts = desktop.accessibility.trustPromptCount();
+        prompts != trustPromptsTaken_) {
+        entry["accessibilityPrompts"] = prompts - trustPromptsTaken_;
+        trustPromptsTaken_ = prompts;
+    }
     entry["output"] = takeOutputLines();
     entry["accessibilityCalls"] = transcript::accessibilityCalls(desktop.accessibility);
     desktop.accessibility.resetCounters();

@@ -134,6 +134,7 @@ class ScenarioWorld final {
     std::ostringstream output_;
     std::size_t outputTaken_ = 0;
     std::size_t promptsTaken_ = 0;
+    std::uint64_t trustPromptsTaken_ = 0;
     [[nodiscard]] std::int32_t pidOf(const std::string& name) const;
 
     std::map<std::string, std::int32_t> pids_;  // every process the scenario names

@@ -39,6 +39,14 @@ StatusLine keyboardLine(const AppStatus& status, const StatusActions& actions) {
     }
     if (!status.engineEnabled)
         return {false, QObject::tr("Switched off: press Shift + Esc or the switch below"), {}, {}};
+    if (status.tapTurnedOffCount > 0) {
+        return {true,
+                QObject::tr("Listening to the keyboard (the system turned it off %n time(s); "
+                            "Velora turned it on again)",
+                            nullptr, static_cast<int>(status.tapTurnedOffCount)),
+                {},
+                {}};
+    }
     return {true, QObject::tr("Listening to the keyboard"), {}, {}};
 }
 

@@ -23,6 +23,8 @@ namespace velora {
 // Everything the box shows, as plain values; the application keeps it current.
 struct AppStatus final {
     bool tapListening = false;
+    // How often the system turned the tap off and Velora turned it on again.
+    std::size_t tapTurnedOffCount = 0;
     bool engineEnabled = true;
     bool accessibilityGranted = false;
     AccessType inputMonitoring = AccessType::unknown;

@@ -179,7 +179,7 @@ class AppTest final : public QObject {
         QCOMPARE(alert.informativeText,
                  std::string("Please enable accessibility permissions here: \"System Preferences > "
                              "Security & Privacy > Privacy > Accessibility\". Once accessibility "
-                             "permissions are enabled, please start Velora again."));
+                             "permissions are enabled, Velora starts listening by itself."));
         QCoreApplication::processEvents();
         QCOMPARE(alerts.shown().size(), std::size_t{1});
         QVERIFY(window().isVisible());
@@ -367,13 +367,39 @@ class AppTest final : public QObject {
         QCOMPARE(statusText(2), QString("Input monitoring access granted"));
     }
 
+    // Trust as the system answers it: a tap that cannot be made with trust there is no
+    // missing access.
     void aTapThatCannotBeMadeShowsInTheStatus() {
         makeDesktop();
         desktop->eventTap.setCreationFails(true);
         launch();
         QCOMPARE(statusText(0), QString("Not listening to the keyboard"));
+        QCOMPARE(statusText(1), QString("Accessibility access granted"));
+    }
+
+    // Without trust: the system's own prompt, once, and no alert of ours; the tap is made
+    // when trust arrives, and the panel says so.
+    void withoutTrustTheSystemPromptsOnceAndTheTapFollowsTrust() {
+        makeDesktop();
+        desktop->accessibility.setTrusted(false);
+        desktop->eventTap.setCreationFails(true);
+        launch();
+        QTRY_COMPARE(desktop->accessibility.trustPromptCount(), std::uint64_t{1});
+        QCOMPARE(statusText(0), QString("Not listening to the keyboard"));
         QCOMPARE(statusText(1), QString("No accessibility access"));
         QCOMPARE(statusAction(1)->text(), QString("Open System Settings"));
+        QVERIFY(alerts.shown().empty());
+
+        desktop->accessibility.setTrusted(true);
+        desktop->eventTap.setCreationFails(false);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->engine()->isListening().value(), 5000);
+        QTRY_VERIFY(changePanel());
+        QCOMPARE(panelText(changePanel(), "hudChangeTitle"), QString("Velora is listening"));
+        delegate->statusMonitor()->refresh();
+        QCOMPARE(statusText(0), QString("Listening to the keyboard"));
+        QCOMPARE(statusText(1), QString("Accessibility access granted"));
+        QCOMPARE(desktop->accessibility.trustPromptCount(), std::uint64_t{1});
+        QVERIFY(alerts.shown().empty());
     }
 
     void secureKeyboardEntryShowsInTheStatusWithItsHolder() {

@@ -172,6 +172,7 @@ class EmptyListAccessibility final : public Accessibility {
     Result<void, AXErrorCode> setMessagingTimeout(const AXElement& e, float s) override {
         return inner_.setMessagingTimeout(e, s);
     }
+    bool isProcessTrusted(bool prompt) override { return inner_.isProcessTrusted(prompt); }
     Result<void, AXErrorCode> setAttributeValue(const AXElement& e, const std::string& a,
                                                 const AXValue& v) override {
         return inner_.setAttributeValue(e, a, v);

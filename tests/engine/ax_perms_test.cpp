@@ -154,7 +154,7 @@ TEST(AXPermsAlert, NamesInputMonitoringAsTheRunningSystemDoes) {
 TEST_F(AXPermsTest, TheAlertFollowsTheRunningSystem) {
     workspace.setOperatingSystemMajorVersion(12);
     inputAccess.setAccess(AccessType::denied);
-    (void)perms.checkAccess(AccessCheck::keyDown);
+    (void)checked(perms, AccessCheck::keyDown);
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown().front().buttons.front(), "Open System Preferences");
 }

@@ -48,11 +48,13 @@ struct EngineWorld {
         automation.drain();
     }
 
-    void makeEngine() {
+    // Over the world's manual automation queue, or another one (a real thread).
+    void makeEngine(AutomationQueue* otherAutomation = nullptr) {
         errorsListener =
             engineErrors.listen([this](LREngineError error) { errors.push_back(error); });
-        engine = std::make_unique<LREngine>(LREngineEnvironment{
-            queue, automation, workspace, perms, actionContext, engineErrors, output});
+        engine = std::make_unique<LREngine>(
+            LREngineEnvironment{queue, otherAutomation ? *otherAutomation : automation, workspace,
+                                perms, actionContext, engineErrors, output});
         queue.drain();  // the mapping's first tables
     }
 

@@ -12,11 +12,12 @@ TEST(LREngineError, DescriptionsAndSuggestionsFollowTheSystemVersion) {
         "Velora requires input monitoring permission in order to work properly.";
     const std::string settings =
         "Please enable accessibility permissions here: \"System Settings > Privacy & Security > "
-        "Accessibility\". Once accessibility permissions are enabled, please start Velora again.";
+        "Accessibility\". Once accessibility permissions are enabled, Velora starts listening by "
+        "itself.";
     const std::string preferences =
         "Please enable accessibility permissions here: \"System Preferences > Security & Privacy "
-        "> Privacy > Accessibility\". Once accessibility permissions are enabled, please start "
-        "Velora again.";
+        "> Privacy > Accessibility\". Once accessibility permissions are enabled, Velora starts "
+        "listening by itself.";
     const std::string monitoringSettings =
         "Please enable input monitoring here: \"System Settings > Privacy & Security > Input "
         "Monitoring\". Once input monitoring is enabled, Velora's shortcuts work at the next key "

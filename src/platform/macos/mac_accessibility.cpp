@@ -238,6 +238,15 @@ Result<void, AXErrorCode> MacAccessibility::setMessagingTimeout(const AXElement&
     return {};
 }
 
+bool MacAccessibility::isProcessTrusted(bool prompt) {
+    CFOwned<CFMutableDictionaryRef> options(CFDictionaryCreateMutable(
+        kCFAllocatorDefault, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    if (!options) return AXIsProcessTrustedWithOptions(nullptr);
+    CFDictionarySetValue(options.get(), kAXTrustedCheckOptionPrompt,
+                         prompt ? kCFBooleanTrue : kCFBooleanFalse);
+    return AXIsProcessTrustedWithOptions(options.get());
+}
+
 Result<std::int32_t, AXErrorCode> MacAccessibility::processIdentifier(const AXElement& element) {
     const auto ref = elementOf(element);
     if (ref == nullptr) return fail(axError::illegalArgument);

@@ -32,6 +32,7 @@ class MacAccessibility final : public Accessibility {
                                                           const std::string& action) override;
     [[nodiscard]] Result<void, AXErrorCode> setMessagingTimeout(const AXElement& element,
                                                                 float seconds) override;
+    [[nodiscard]] bool isProcessTrusted(bool prompt) override;
     [[nodiscard]] Result<std::int32_t, AXErrorCode> processIdentifier(
         const AXElement& element) override;
 

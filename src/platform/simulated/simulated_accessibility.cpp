@@ -390,15 +390,38 @@ void SimulatedAccessibility::setCallDelay(std::int32_t processIdentifier,
     }
 }
 
-std::uint64_t SimulatedAccessibility::timedOutCallCount() const { return timedOutCalls_.load(); }
+bool SimulatedAccessibility::isProcessTrusted(bool prompt) {
+    const bool trusted = trusted_.load();
+    if (!trusted && prompt) trustPrompts_.fetch_add(1);
+    return trusted;
+}
+
+std::uint64_t SimulatedAccessibility::timedOutCallCount() const {
+    return timedOutCalls_.load();
+}
 
 // --- Inner workings
 
-std::mutex& SimulatedAccessibility::runLoop(std::int32_t processIdentifier) const {
+SimulatedAccessibility::RunLoop& SimulatedAccessibility::runLoop(
+    std::int32_t processIdentifier) const {
     std::lock_guard lock(mutex_);
     auto& loop = runLoops_[processIdentifier];
-    if (!loop) loop = std::make_unique<std::mutex>();
+    if (!loop) loop = std::make_unique<RunLoop>();
     return *loop;
+}
+
+void SimulatedAccessibility::RunLoop::enter() {
+    std::unique_lock lock(mutex);
+    const auto ticket = nextTicket++;
+    turn.wait(lock, [&] { return serving == ticket; });
+}
+
+void SimulatedAccessibility::RunLoop::leave() {
+    {
+        std::lock_guard lock(mutex);
+        ++serving;
+    }
+    turn.notify_all();
 }
 
 void SimulatedAccessibility::count(AXOperation operation) {
@@ -441,8 +464,10 @@ std::optional<AXErrorCode> SimulatedAccessibility::waitForAnswer(const AXElement
     if (delay.count() > 0) {
         // Lightroom answers one call at a time on its main run loop: a call waits behind the
         // one in flight.
-        std::lock_guard answering(runLoop(processIdentifier));
+        auto& loop = runLoop(processIdentifier);
+        loop.enter();
         std::this_thread::sleep_for(delay);
+        loop.leave();
     }
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -77,6 +78,8 @@ class SimulatedAccessibility final : public Accessibility {
                                                           const std::string& action) override;
     [[nodiscard]] Result<std::int32_t, AXErrorCode> processIdentifier(
         const AXElement& element) override;
+    // Answers the trust set with setTrusted; a prompt while untrusted is counted.
+    [[nodiscard]] bool isProcessTrusted(bool prompt) override;
 
     // --- Control side: none of these calls is counted or delayed, nor sees injected errors.
 
@@ -140,6 +143,11 @@ class SimulatedAccessibility final : public Accessibility {
     // setting the timeout do not ask the process and still work.
     void setHung(std::int32_t processIdentifier, bool hung);
     [[nodiscard]] bool isHung(std::int32_t processIdentifier) const;
+    // Whether the user trusts Velora with Accessibility (trusted at first), and how often the
+    // system was asked to prompt for it.
+    void setTrusted(bool trusted) { trusted_.store(trusted); }
+    [[nodiscard]] std::uint64_t trustPromptCount() const { return trustPrompts_.load(); }
+
     // How many calls waited for a hung process's messaging timeout, since the adapter was
     // made (resetCounters leaves it).
     [[nodiscard]] std::uint64_t timedOutCallCount() const;
@@ -172,8 +180,17 @@ class SimulatedAccessibility final : public Accessibility {
     // hung, and then answers kAXErrorCannotComplete.
     [[nodiscard]] std::optional<AXErrorCode> waitForAnswer(const AXElement& element) const;
     [[nodiscard]] std::int32_t processOf(const AXElement& element) const;
-    // The lock a process's calls take in turn while they wait for their answer.
-    [[nodiscard]] std::mutex& runLoop(std::int32_t processIdentifier) const;
+    // A process's main run loop: its calls are answered one at a time, in the order they
+    // came (a ticket lock, so no caller is passed over).
+    struct RunLoop {
+        std::mutex mutex;
+        std::condition_variable turn;
+        std::uint64_t nextTicket = 0;
+        std::uint64_t serving = 0;
+        void enter();
+        void leave();
+    };
+    [[nodiscard]] RunLoop& runLoop(std::int32_t processIdentifier) const;
     // What a call to the element meets before its answer: the wait above, then an element
     // that is gone. The node comes back with `lock` holding the mutex.
     [[nodiscard]] Result<Node*, AXErrorCode> reach(const AXElement& element,
@@ -197,7 +214,9 @@ class SimulatedAccessibility final : public Accessibility {
     std::set<std::int32_t> hungProcesses_;
     std::array<std::atomic<std::uint64_t>, axOperationCount> counts_{};
     mutable std::atomic<std::uint64_t> timedOutCalls_{0};
-    mutable std::map<std::int32_t, std::unique_ptr<std::mutex>> runLoops_;
+    std::atomic<bool> trusted_{true};
+    std::atomic<std::uint64_t> trustPrompts_{0};
+    mutable std::map<std::int32_t, std::unique_ptr<RunLoop>> runLoops_;
 };
 
 }  // namespace velora
