@@ -54,6 +54,9 @@ class AppDelegate final : public QObject {
     void reopenOnActivation();
     // URLs opened in the application: the first one goes to the preset-list answer handler.
     void openURLs(const std::vector<std::string>& urls);
+    // Where nothing opens a URL for real (the simulated desktop): the status box and the log
+    // say what would have opened, the settings pane or the help page.
+    void announceOpening(const std::string& url);
 
     [[nodiscard]] ConfigurationStore& store() { return store_; }
     [[nodiscard]] LRController& controller() { return controller_; }

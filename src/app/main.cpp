@@ -13,6 +13,7 @@
 #include "app/model_lightroom_window.hpp"
 #include "app/scenario_player.hpp"
 #include "app/simulated_desktop.hpp"
+#include "app/single_instance.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
@@ -127,6 +128,22 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const Options options = parseOptions(application);
 
+    // One application per defaults file: a second launch brings the running one's window to
+    // the front (a Mac's Dock does this there). Runs that keep nothing, or quit on their
+    // own, stand alone.
+    const bool standsAlone = options.memoryDefaults || options.screenshot || options.measureStartup;
+    SingleInstance instance;
+    if (!standsAlone) {
+        const QString name = SingleInstance::socketName(PlistUserDefaults::defaultPath());
+        if (SingleInstance::handOver(name)) {
+            std::cerr << "velora: already running; its window is brought to the front\n";
+            return 0;
+        }
+        if (!instance.listen(name))
+            std::cerr << "velora: cannot listen for a second launch on " << name.toStdString()
+                      << "\n";
+    }
+
     std::optional<Scenario> scenario;
     if (options.scenario) {
         auto loaded = loadScenarioFile(*options.scenario);
@@ -157,6 +174,16 @@ int main(int argc, char** argv) {
     QtFilePanels panels;
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
     delegate->reopenOnActivation();
+    QObject::connect(&instance, &SingleInstance::activationRequested, delegate.get(),
+                     &AppDelegate::handleReopen);
+    // Nothing opens System Settings or a browser here: the status box and the log say what
+    // would have opened.
+    desktop.workspace.setDefaultHandlerObserver(
+        [&queue, target = QPointer<AppDelegate>(delegate.get())](const std::string& url) {
+            queue.post([target, url] {
+                if (target) target->announceOpening(url);
+            });
+        });
     // Runs unattended (pictures, timings) only write it to standard error, as the file did.
     if (movedAside && !options.screenshot && !options.measureStartup)
         queue.post([&alerts, movedAside] { (void)alerts.runModal(setAsideAlert(*movedAside)); });
@@ -187,9 +214,13 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
         });
         if (scenario && options.play) {
-            auto* player =
-                new ScenarioPlayer(*scenario, desktop.eventTap, delegate->engine()->isEnabled(),
-                                   std::cout, std::chrono::milliseconds(1000));
+            auto* player = new ScenarioPlayer(
+                *scenario, *desktop.scenarioRunner(),
+                ScenarioCoreHandles{&delegate->engine()->isEnabled(),
+                                    &delegate->store(),
+                                    {},
+                                    [&alerts](std::size_t button) { alerts.queueAnswer(button); }},
+                std::cout, std::chrono::milliseconds(1000));
             player->setParent(delegate.get());
             if (options.screenshot) {
                 // The whole screen too, as it looked just after the last key that Velora

@@ -79,6 +79,12 @@ void StatusMonitor::refresh() {
     publish(std::move(next));
 }
 
+void StatusMonitor::setNotice(const QString& notice) {
+    AppStatus next = status_.value();
+    next.notice = notice;
+    publish(std::move(next));
+}
+
 void StatusMonitor::take(const LRActionReport& report) {
     if (report.performed()) accessRefused_ = false;
     if (refusesAccess(report)) accessRefused_ = true;

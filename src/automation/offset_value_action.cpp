@@ -110,7 +110,7 @@ Result<LRSliderReading, LRActionError> changeThroughAccessibility(const OffsetVa
     }
     const auto written = writeAttribute(accessibility, slider, axAttribute::value, AXValue(*value));
     if (!written) return fail(LRActionError(written.error()));
-    return LRSliderReading{*value, *minimum, *maximum};
+    return LRSliderReading{*value, *minimum, *maximum, *current};
 }
 
 }  // namespace

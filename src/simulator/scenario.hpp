@@ -51,6 +51,9 @@ struct ScenarioSystem final {
     // What the user answers the system's prompt while access is unknown; none: no answer.
     std::optional<AccessType> promptAnswer;
     bool tapCreationFails = false;
+    // Whether a process asked to quit ends; false: it cancels its quit (the user said no to
+    // Lightroom's own question), so a restart never reopens it.
+    bool quitsOnRequest = true;
     bool operator==(const ScenarioSystem&) const = default;
 };
 

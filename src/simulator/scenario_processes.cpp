@@ -82,8 +82,8 @@ Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths) {
     return process;
 }
 Parsed<ScenarioSystem> system(const Json& json) {
-    if (auto ok = expectMembers(
-            json, {"macOSVersion", "inputMonitoring", "promptAnswer", "tapCreationFails"});
+    if (auto ok = expectMembers(json, {"macOSVersion", "inputMonitoring", "promptAnswer",
+                                       "tapCreationFails", "quitsOnRequest"});
         !ok) {
         return fail(ok.error());
     }
@@ -104,6 +104,9 @@ Parsed<ScenarioSystem> system(const Json& json) {
     auto fails = optionalBoolean(json, "tapCreationFails");
     if (!fails) return fail(fails.error());
     system.tapCreationFails = fails->value_or(false);
+    auto quits = optionalBoolean(json, "quitsOnRequest");
+    if (!quits) return fail(quits.error());
+    system.quitsOnRequest = quits->value_or(true);
     return system;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main_view.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -59,11 +60,46 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     stack->addWidget(tabArea_);
     stack->addStretch(1);
     scrollArea_->setWidget(content);
+
+    // The scroll bar comes and goes as a search shortens the content: its width is kept free
+    // while it is away, so nothing moves sideways.
+    auto* bar = scrollArea_->verticalScrollBar();
+    const auto reserve = [stack, bar] {
+        const bool shown = bar->maximum() > bar->minimum();
+        const int right = defaultPadding + (shown ? 0 : bar->sizeHint().width());
+        if (stack->contentsMargins().right() != right)
+            stack->setContentsMargins(defaultPadding, 0, right, 0);
+    };
+    connect(bar, &QScrollBar::rangeChanged, this, reserve);
+    reserve();
+
+    // Whatever moves the tab area (the status box growing) changes the minimum height.
+    tabArea_->installEventFilter(this);
+}
+
+int MainView::topPartHeight() const {
+    const auto* switcher = tabArea_->findChild<QWidget*>("tabSwitcher");
+    const QWidget* lowest = switcher != nullptr ? switcher : static_cast<QWidget*>(tabArea_);
+    const int bottom = lowest->mapTo(scrollArea_->widget(), QPoint(0, lowest->height())).y();
+    // The outer stack's padding above and below, and a little room under the switcher.
+    return defaultPadding + bottom + 10 + defaultPadding;
+}
+
+void MainView::keepTopPartShown() {
+    const int height = topPartHeight();
+    if (height != minimumHeight()) setMinimumHeight(height);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabArea_ && (event->type() == QEvent::Move || event->type() == QEvent::Show))
+        keepTopPartShown();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainView::setStatusView(QWidget* status) {
     stack_->insertWidget(0, status);
     stack_->insertSpacing(1, stackSpacing);
+    keepTopPartShown();
 }
 
 QWidget* MainView::makeActivateBox() {
