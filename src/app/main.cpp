@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <iostream>
@@ -21,6 +22,8 @@
 #include "storage/configuration_store.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_alerts.hpp"
+#include "ui/shortcut_field.hpp"
+#include "ui/tab_area.hpp"
 
 namespace {
 
@@ -33,6 +36,9 @@ struct Options {
     bool memoryDefaults = false;
     bool play = false;
     std::optional<int> tab;
+    std::optional<QString> search;
+    // A key code and modifier flags pressed into the open tab's first recorder.
+    std::optional<std::pair<std::int64_t, std::uint64_t>> tryShortcut;
     std::vector<std::string> urls;
 };
 
@@ -65,7 +71,17 @@ Options parseOptions(QApplication& application) {
                                  "Opens the settings window on this tab (0 Sliders, 1 "
                                  "Shortcuts, 2 Presets), as if chosen there.",
                                  "index");
-    parser.addOptions({scenario, screenshot, measure, memory, play, tab});
+    const QCommandLineOption search("search",
+                                    "Types the text into the open tab's search field, as the "
+                                    "user would (for pictures of a search).",
+                                    "text");
+    const QCommandLineOption tryShortcut(
+        "try-shortcut",
+        "Starts a recording in the open tab's first recorder and presses the shortcut there "
+        "(for pictures of the recorder): a macOS key code and modifier flags, \"14,1179648\" "
+        "for Shift-Command-E.",
+        "keycode,flags");
+    parser.addOptions({scenario, screenshot, measure, memory, play, tab, search, tryShortcut});
     parser.addPositionalArgument("urls", "velora: answer URLs handed to the application.",
                                  "[url...]");
     parser.process(application);
@@ -76,9 +92,41 @@ Options parseOptions(QApplication& application) {
     options.measureStartup = parser.isSet(measure);
     options.play = parser.isSet(play);
     if (parser.isSet(tab)) options.tab = parser.value(tab).toInt();
+    if (parser.isSet(search)) options.search = parser.value(search);
+    if (parser.isSet(tryShortcut)) {
+        const auto parts = parser.value(tryShortcut).split(',');
+        bool keyOk = false;
+        bool flagsOk = parts.size() == 2;
+        const auto key = parts.value(0).toLongLong(&keyOk);
+        const auto flags = flagsOk ? parts.value(1).toULongLong(&flagsOk) : 0;
+        if (!keyOk || !flagsOk) {
+            std::cerr << "velora: --try-shortcut takes a key code and flags, as 14,1179648\n";
+            std::exit(2);
+        }
+        options.tryShortcut = std::pair{key, flags};
+    }
     options.memoryDefaults = parser.isSet(memory) || options.scenario.has_value();
     for (const auto& url : parser.positionalArguments()) options.urls.push_back(url.toStdString());
     return options;
+}
+
+// What --search and --try-shortcut ask of the open tab, before its first paint.
+void actInOpenTab(MainWindow& window, const Options& options) {
+    QWidget* tab = window.mainView()->tabArea()->currentTab();
+    if (tab == nullptr) return;
+    if (options.search) {
+        if (auto* field = tab->findChild<QLineEdit*>("searchField")) field->setText(*options.search);
+    }
+    if (options.tryShortcut) {
+        if (auto* field = tab->findChild<ShortcutField*>("shortcutField")) {
+            // Scrolled into sight, then recording as after a click.
+            window.mainView()->scrollArea()->ensureWidgetVisible(field, 50, 120);
+            field->startRecording();
+            (void)field->handleRecordingEvent({RecordingEvent::Kind::keyDown,
+                                               options.tryShortcut->first,
+                                               options.tryShortcut->second});
+        }
+    }
 }
 
 QString besideFile(const QString& file, const QString& suffix) {
@@ -199,6 +247,7 @@ int main(int argc, char** argv) {
             model->resize(model->width(), window->height());
             model->show();
         }
+        actInOpenTab(*window, options);
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
             if (options.measureStartup) {
                 const auto memory = currentMemoryUse();

@@ -1,5 +1,7 @@
 #include "simulator/scenario_runner.hpp"
 
+#include <algorithm>
+
 #include "simulator/stored_record.hpp"
 #include "storage/configuration_store.hpp"
 
@@ -76,9 +78,9 @@ void ScenarioRunner::reopened(const RunningApplication& application) {
     // restart reopening Lightroom): it shows the same model, fresh, under the same name.
     for (auto& [name, process] : processes_) {
         if (process.bundlePath != application.bundlePath) continue;
-        if (ports_.workspace.runningApplications().end() !=
-            std::ranges::find(ports_.workspace.runningApplications(), process.processIdentifier,
-                              &RunningApplication::processIdentifier)) {
+        const auto running = ports_.workspace.runningApplications();
+        if (std::ranges::find(running, process.processIdentifier,
+                              &RunningApplication::processIdentifier) != running.end()) {
             continue;  // that one still runs: this is another copy
         }
         if (process.model)
