@@ -115,7 +115,8 @@ void actInOpenTab(MainWindow& window, const Options& options) {
     QWidget* tab = window.mainView()->tabArea()->currentTab();
     if (tab == nullptr) return;
     if (options.search) {
-        if (auto* field = tab->findChild<QLineEdit*>("searchField")) field->setText(*options.search);
+        if (auto* field = tab->findChild<QLineEdit*>("searchField"))
+            field->setText(*options.search);
     }
     if (options.tryShortcut) {
         if (auto* field = tab->findChild<ShortcutField*>("shortcutField")) {
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
                 const auto memory = currentMemoryUse();
                 std::cout << "startup-ms: " << elapsedMs << "\n"
                           << "rss-kib: " << memory.residentKiB << "\n"
-                          << "peak-rss-kib: " << memory.peakResidentKiB << "\n";
+                          << "peak-rss-kib: " << memory.peakResidentKiB << std::endl;
             }
             // While a scenario plays, the pictures wait for its end.
             const bool afterPlay = scenario && options.play;

@@ -1,6 +1,7 @@
 #include "ui/shortcut_field.hpp"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -54,13 +55,14 @@ int RecorderLabel::textRoom() const {
 }
 
 QFont RecorderLabel::fittedFont() const {
-    // A long shortcut ("⌃⌥⇧⌘F12" beside the clear button) is set smaller, in half points,
+    // A long shortcut ("⌃⌥⇧⌘F12" beside the clear button) is set smaller, a pixel at a time,
     // until it fits whole.
     QFont font = this->font();
-    constexpr double smallest = 4;
+    if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    constexpr int smallest = 6;
     while (QFontMetricsF(font).horizontalAdvance(text()) > textRoom() &&
-           font.pointSizeF() - 0.5 >= smallest)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+           font.pixelSize() > smallest)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
@@ -81,6 +83,7 @@ ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
 
 ShortcutField::~ShortcutField() {
     if (monitorInstalled_) qApp->removeEventFilter(this);
+    delete hintLine_.data();  // the window's child, but this field's
 }
 
 ShortcutField* ShortcutField::currentlyRecordingField() {

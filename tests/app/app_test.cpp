@@ -573,8 +573,10 @@ class AppTest final : public QObject {
                  QString::fromStdString(expected.dump()));
         // The demo's own notes: Exposure ends at 0.2, the key typed into the field passed.
         if (file.endsWith("demo.json"))
-            QCOMPARE(desktop->scenarioRunner()->sliderValues()["lightroom"]["slider.exposure"],
-                     TranscriptJson(0.2));
+            QCOMPARE(QString::fromStdString(desktop->scenarioRunner()
+                                                ->sliderValues()["lightroom"]["slider.exposure"]
+                                                .dump()),
+                     QString("0.2"));
     }
 
     void theModelLightroomWindowFollowsWhatReachesIt() {

@@ -133,6 +133,7 @@ class ShortcutFieldTest final : public QObject {
 
   private slots:
     void init() {
+        hotKeys.setHotKeys({HotKey{49, command}});
         beeps = 0;
         storedElsewhere.clear();
         stored.set(std::nullopt);
@@ -374,9 +375,15 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(field->label()->text(), QString("⌃⌥⇧⌘F12"));
         QCOMPARE(field->size(), ShortcutField::frameSize);
         const QFont fitted = field->label()->fittedFont();
-        QVERIFY(fitted.pointSizeF() < field->label()->font().pointSizeF());
         QVERIFY(QFontMetricsF(fitted).horizontalAdvance(field->label()->text()) <=
                 field->label()->textRoom());
+        // Where the room is short, the font steps down rather than the text being cut.
+        field->label()->setTrailingInset(28);
+        const QFont smaller = field->label()->fittedFont();
+        QVERIFY(smaller.pixelSize() < field->label()->font().pixelSize());
+        QVERIFY(QFontMetricsF(smaller).horizontalAdvance(field->label()->text()) <=
+                field->label()->textRoom());
+        field->label()->setTrailingInset(field->clearButton()->sizeHint().width() + 4);
         const QImage image = field->grab().toImage();
         // No text is drawn under the clear button's left edge: the column just left of it
         // is plain capsule.

@@ -65,9 +65,10 @@ class SlidersViewTest final : public QObject {
         auto* stack = view->layout();
         QCOMPARE(stack->itemAt(0)->widget()->objectName(), QString("settingsBox"));
         QCOMPARE(stack->itemAt(1)->widget()->objectName(), QString("searchBox"));
+        QCOMPARE(stack->itemAt(2)->widget()->objectName(), QString("noMatch"));
         QStringList boxes;
         int rows = 0;
-        for (int i = 2; i < stack->count(); ++i) {
+        for (int i = 3; i < stack->count(); ++i) {
             auto* box = stack->itemAt(i)->widget();
             boxes << box->objectName();
             rows +=
