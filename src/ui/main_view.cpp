@@ -40,7 +40,9 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     scrollArea_->setObjectName("scrollArea");
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, so its width is kept when a search shortens the content and nothing
+    // moves sideways; with nothing to scroll it shows no handle.
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollArea_->setWidgetResizable(true);
     // A click on the background must not take the focus at once: the boxes end editing
     // themselves, after the click.
@@ -60,18 +62,6 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     stack->addWidget(tabArea_);
     stack->addStretch(1);
     scrollArea_->setWidget(content);
-
-    // The scroll bar comes and goes as a search shortens the content: its width is kept free
-    // while it is away, so nothing moves sideways.
-    auto* bar = scrollArea_->verticalScrollBar();
-    const auto reserve = [stack, bar] {
-        const bool shown = bar->maximum() > bar->minimum();
-        const int right = defaultPadding + (shown ? 0 : bar->sizeHint().width());
-        if (stack->contentsMargins().right() != right)
-            stack->setContentsMargins(defaultPadding, 0, right, 0);
-    };
-    connect(bar, &QScrollBar::rangeChanged, this, reserve);
-    reserve();
 
     // Whatever moves the tab area (the status box growing) changes the minimum height.
     tabArea_->installEventFilter(this);
