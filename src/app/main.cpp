@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app_delegate.hpp"
@@ -164,6 +165,34 @@ AlertRequest setAsideAlert(const std::filesystem::path& movedAside) {
                         {"OK"}};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Quitting ends the process at once. The defaults are written first (waiting a bounded time
+// for a write under way); then nothing is waited for: not the event tap's threads, an action
+// in flight, the windows' teardown or the display connection. A build with sanitizers takes
+// the orderly way down instead, so their leak check still sees everything released.
+void endAtOnce(SimulatedAppDesktop& desktop, SingleInstance& instance, int status) {
+    if constexpr (sanitized) return;
+    if (auto* file = dynamic_cast<PlistUserDefaults*>(&desktop.userDefaults()))
+        (void)file->synchronize(std::chrono::milliseconds(150));
+    else
+        (void)desktop.userDefaults().synchronize();
+    instance.close();
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,6 +338,7 @@ int main(int argc, char** argv) {
     }
     delegate->openURLs(options.urls);
     const int status = QApplication::exec();
+    endAtOnce(desktop, instance, status);
     // Work the core posted refers to it: let it run before the core goes.
     QCoreApplication::processEvents();
     model.reset();

@@ -32,6 +32,8 @@ class SingleInstance final : public QObject {
     // Starts listening; a socket left by a process that ended is removed first. False when
     // the name cannot be taken.
     bool listen(const QString& name);
+    // Stops listening and removes the socket.
+    void close() { server_.close(); }
 
   signals:
     // A second launch asked for the window.

@@ -132,7 +132,18 @@ PlistUserDefaults::Loaded PlistUserDefaults::load(const fs::path& file) {
 }
 
 bool PlistUserDefaults::synchronize() {
-    std::lock_guard lock(writeMutex_);
+    return synchronize(std::chrono::milliseconds::max());
+}
+
+bool PlistUserDefaults::synchronize(std::chrono::milliseconds maxWait) {
+    std::unique_lock lock(writeMutex_, std::defer_lock);
+    if (maxWait == std::chrono::milliseconds::max()) {
+        lock.lock();
+    } else if (!lock.try_lock_for(maxWait)) {
+        report("the user defaults file " + file_.string() +
+               " was being written elsewhere too long; the latest changes were not written.");
+        return false;
+    }
     if (!writable_) return false;
     // The count is taken first: a change made while writing makes the next call write again.
     const auto changeCount = this->changeCount();

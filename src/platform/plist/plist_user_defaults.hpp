@@ -7,6 +7,7 @@
 // systems that have no user defaults of their own. Changes are held in memory and written
 // by synchronize (and on destruction); every write replaces the file atomically.
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,9 @@ class PlistUserDefaults final : public UserDefaultsStore {
     // left out of the file, with a message the first time; it never keeps the others from
     // being written. False when the write failed (the file is then as it was).
     bool synchronize() override;
+    // The same, waiting at most `maxWait` for a write under way on another thread (at quit,
+    // which must not hang); false when the wait ran out.
+    bool synchronize(std::chrono::milliseconds maxWait);
 
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
     // Where an unreadable file was moved at start.
@@ -61,7 +65,7 @@ class PlistUserDefaults final : public UserDefaultsStore {
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
     bool writable_;
-    std::mutex writeMutex_;
+    std::timed_mutex writeMutex_;
     std::uint64_t writtenChangeCount_ = 0;
     // Keys whose value could not be kept in the file, reported once each.
     std::set<std::string> reportedUnwritable_;
