@@ -25,7 +25,7 @@ std::optional<HUDChange> hudChange(const LRActionReport& report) {
     if (report.failure) return HUDChange{title, qt(plainReason(*report.failure)), true};
     if (report.slider) {
         const auto& step = std::get<OffsetValueAction>(*report.action);
-        return HUDChange{title, qt(sliderValueText(step.actionable, *report.slider)), false};
+        return HUDChange{title, qt(sliderChangeText(step.actionable, *report.slider)), false};
     }
     return HUDChange{title, directionText(*report.action), false};
 }

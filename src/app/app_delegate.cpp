@@ -28,6 +28,22 @@ constexpr const char* crashOnExceptionsKey = "NSApplicationCrashOnExceptions";
 const std::string accessibilitySettingsURL(privacyPaneLocation(PrivacyPane::accessibility));
 const std::string inputMonitoringSettingsURL(privacyPaneLocation(PrivacyPane::inputMonitoring));
 
+// What a URL opened with its default handler shows on a Mac.
+QString openingNotice(const std::string& url) {
+    const QString text = QString::fromStdString(url);
+    if (url == accessibilitySettingsURL)
+        return QObject::tr(
+            "On a Mac, System Settings would open at Privacy & Security › "
+            "Accessibility.");
+    if (url == inputMonitoringSettingsURL)
+        return QObject::tr(
+            "On a Mac, System Settings would open at Privacy & Security › "
+            "Input Monitoring.");
+    if (text.startsWith("http://") || text.startsWith("https://"))
+        return QObject::tr("On a Mac, the browser would open %1.").arg(text);
+    return QObject::tr("On a Mac, %1 would open.").arg(text);
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels)
@@ -237,6 +253,12 @@ void AppDelegate::handleReopen() {
         currentWindow_->raise();
         currentWindow_->activateWindow();
     }
+}
+
+void AppDelegate::announceOpening(const std::string& url) {
+    const QString notice = openingNotice(url);
+    ports_.log.write(LogLevel::standard, notice.toStdString());
+    if (statusMonitor_) statusMonitor_->setNotice(notice);
 }
 
 void AppDelegate::openURLs(const std::vector<std::string>& urls) {

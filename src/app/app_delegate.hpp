@@ -56,11 +56,15 @@ class AppDelegate final : public QObject {
     void reopenOnActivation();
     // URLs opened in the application: the first one goes to the preset-list answer handler.
     void openURLs(const std::vector<std::string>& urls);
+    // Where nothing opens a URL for real (the simulated desktop): the status box and the log
+    // say what would have opened, the settings pane or the help page.
+    void announceOpening(const std::string& url);
 
     [[nodiscard]] ConfigurationStore& store() { return store_; }
     [[nodiscard]] LRController& controller() { return controller_; }
     // None before launch has finished.
     [[nodiscard]] LREngine* engine() { return engine_.get(); }
+    [[nodiscard]] ThreadAutomationQueue& automationQueue() { return automation_; }
     [[nodiscard]] MainWindow* currentWindow() const { return currentWindow_; }
     [[nodiscard]] VeloraMenu* menu() const { return menu_; }
     // None before launch has finished.

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app_delegate.hpp"
@@ -13,6 +15,7 @@
 #include "app/model_lightroom_window.hpp"
 #include "app/scenario_player.hpp"
 #include "app/simulated_desktop.hpp"
+#include "app/single_instance.hpp"
 #include "mapping/mapping.hpp"
 #include "platform/plist/plist_user_defaults.hpp"
 #include "platform/simulated/memory_user_defaults.hpp"
@@ -20,6 +23,8 @@
 #include "storage/configuration_store.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_alerts.hpp"
+#include "ui/shortcut_field.hpp"
+#include "ui/tab_area.hpp"
 
 namespace {
 
@@ -32,6 +37,9 @@ struct Options {
     bool memoryDefaults = false;
     bool play = false;
     std::optional<int> tab;
+    std::optional<QString> search;
+    // A key code and modifier flags pressed into the open tab's first recorder.
+    std::optional<std::pair<std::int64_t, std::uint64_t>> tryShortcut;
     std::vector<std::string> urls;
 };
 
@@ -64,7 +72,17 @@ Options parseOptions(QApplication& application) {
                                  "Opens the settings window on this tab (0 Sliders, 1 "
                                  "Shortcuts, 2 Presets), as if chosen there.",
                                  "index");
-    parser.addOptions({scenario, screenshot, measure, memory, play, tab});
+    const QCommandLineOption search("search",
+                                    "Types the text into the open tab's search field, as the "
+                                    "user would (for pictures of a search).",
+                                    "text");
+    const QCommandLineOption tryShortcut(
+        "try-shortcut",
+        "Starts a recording in the open tab's first recorder and presses the shortcut there "
+        "(for pictures of the recorder): a macOS key code and modifier flags, \"14,1179648\" "
+        "for Shift-Command-E.",
+        "keycode,flags");
+    parser.addOptions({scenario, screenshot, measure, memory, play, tab, search, tryShortcut});
     parser.addPositionalArgument("urls", "velora: answer URLs handed to the application.",
                                  "[url...]");
     parser.process(application);
@@ -75,9 +93,42 @@ Options parseOptions(QApplication& application) {
     options.measureStartup = parser.isSet(measure);
     options.play = parser.isSet(play);
     if (parser.isSet(tab)) options.tab = parser.value(tab).toInt();
+    if (parser.isSet(search)) options.search = parser.value(search);
+    if (parser.isSet(tryShortcut)) {
+        const auto parts = parser.value(tryShortcut).split(',');
+        bool keyOk = false;
+        bool flagsOk = parts.size() == 2;
+        const auto key = parts.value(0).toLongLong(&keyOk);
+        const auto flags = flagsOk ? parts.value(1).toULongLong(&flagsOk) : 0;
+        if (!keyOk || !flagsOk) {
+            std::cerr << "velora: --try-shortcut takes a key code and flags, as 14,1179648\n";
+            std::exit(2);
+        }
+        options.tryShortcut = std::pair{key, flags};
+    }
     options.memoryDefaults = parser.isSet(memory) || options.scenario.has_value();
     for (const auto& url : parser.positionalArguments()) options.urls.push_back(url.toStdString());
     return options;
+}
+
+// What --search and --try-shortcut ask of the open tab, before its first paint.
+void actInOpenTab(MainWindow& window, const Options& options) {
+    QWidget* tab = window.mainView()->tabArea()->currentTab();
+    if (tab == nullptr) return;
+    if (options.search) {
+        if (auto* field = tab->findChild<QLineEdit*>("searchField"))
+            field->setText(*options.search);
+    }
+    if (options.tryShortcut) {
+        if (auto* field = tab->findChild<ShortcutField*>("shortcutField")) {
+            // Scrolled into sight, then recording as after a click.
+            window.mainView()->scrollArea()->ensureWidgetVisible(field, 50, 120);
+            field->startRecording();
+            (void)field->handleRecordingEvent({RecordingEvent::Kind::keyDown,
+                                               options.tryShortcut->first,
+                                               options.tryShortcut->second});
+        }
+    }
 }
 
 QString besideFile(const QString& file, const QString& suffix) {
@@ -114,6 +165,34 @@ AlertRequest setAsideAlert(const std::filesystem::path& movedAside) {
                         {"OK"}};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Quitting ends the process at once. The defaults are written first (waiting a bounded time
+// for a write under way); then nothing is waited for: not the event tap's threads, an action
+// in flight, the windows' teardown or the display connection. A build with sanitizers takes
+// the orderly way down instead, so their leak check still sees everything released.
+void endAtOnce(SimulatedAppDesktop& desktop, SingleInstance& instance, int status) {
+    if constexpr (sanitized) return;
+    if (auto* file = dynamic_cast<PlistUserDefaults*>(&desktop.userDefaults()))
+        (void)file->synchronize(std::chrono::milliseconds(150));
+    else
+        (void)desktop.userDefaults().synchronize();
+    instance.close();
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +205,22 @@ int main(int argc, char** argv) {
     // Closing the settings window leaves the engine running; only Quit ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
     const Options options = parseOptions(application);
+
+    // One application per defaults file: a second launch brings the running one's window to
+    // the front (a Mac's Dock does this there). Runs that keep nothing, or quit on their
+    // own, stand alone.
+    const bool standsAlone = options.memoryDefaults || options.screenshot || options.measureStartup;
+    SingleInstance instance;
+    if (!standsAlone) {
+        const QString name = SingleInstance::socketName(PlistUserDefaults::defaultPath());
+        if (SingleInstance::handOver(name)) {
+            std::cerr << "velora: already running; its window is brought to the front\n";
+            return 0;
+        }
+        if (!instance.listen(name))
+            std::cerr << "velora: cannot listen for a second launch on " << name.toStdString()
+                      << "\n";
+    }
 
     std::optional<Scenario> scenario;
     if (options.scenario) {
@@ -157,6 +252,16 @@ int main(int argc, char** argv) {
     QtFilePanels panels;
     auto delegate = std::make_unique<AppDelegate>(desktop.ports(), queue, panels);
     delegate->reopenOnActivation();
+    QObject::connect(&instance, &SingleInstance::activationRequested, delegate.get(),
+                     &AppDelegate::handleReopen);
+    // Nothing opens System Settings or a browser here: the status box and the log say what
+    // would have opened.
+    desktop.workspace.setDefaultHandlerObserver(
+        [&queue, target = QPointer<AppDelegate>(delegate.get())](const std::string& url) {
+            queue.post([target, url] {
+                if (target) target->announceOpening(url);
+            });
+        });
     // Runs unattended (pictures, timings) only write it to standard error, as the file did.
     if (movedAside && !options.screenshot && !options.measureStartup)
         queue.post([&alerts, movedAside] { (void)alerts.runModal(setAsideAlert(*movedAside)); });
@@ -172,12 +277,13 @@ int main(int argc, char** argv) {
             model->resize(model->width(), window->height());
             model->show();
         }
+        actInOpenTab(*window, options);
         new FirstPaintProbe(clock, window->mainView(), [&, window](qint64 elapsedMs) {
             if (options.measureStartup) {
                 const auto memory = currentMemoryUse();
                 std::cout << "startup-ms: " << elapsedMs << "\n"
                           << "rss-kib: " << memory.residentKiB << "\n"
-                          << "peak-rss-kib: " << memory.peakResidentKiB << "\n";
+                          << "peak-rss-kib: " << memory.peakResidentKiB << std::endl;
             }
             // While a scenario plays, the pictures wait for its end.
             const bool afterPlay = scenario && options.play;
@@ -187,9 +293,15 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
         });
         if (scenario && options.play) {
-            auto* player =
-                new ScenarioPlayer(*scenario, desktop.eventTap, delegate->engine()->isEnabled(),
-                                   std::cout, std::chrono::milliseconds(1000));
+            auto* player = new ScenarioPlayer(
+                *scenario, *desktop.scenarioRunner(),
+                ScenarioCoreHandles{
+                    &delegate->engine()->isEnabled(), &delegate->store(), {},
+                    [&alerts](std::size_t button) { alerts.queueAnswer(button); },
+                    [&delegate](bool held) { delegate->automationQueue().setHeld(held); },
+                    [&delegate] { delegate->engine()->checkTrust(); },
+                    &delegate->engine()->isListening()},
+                std::cout, std::chrono::milliseconds(1000));
             player->setParent(delegate.get());
             if (options.screenshot) {
                 // The whole screen too, as it looked just after the last key that Velora
@@ -228,6 +340,7 @@ int main(int argc, char** argv) {
     }
     delegate->openURLs(options.urls);
     const int status = QApplication::exec();
+    endAtOnce(desktop, instance, status);
     // Work the core posted refers to it: let it run before the core goes.
     QCoreApplication::processEvents();
     model.reset();

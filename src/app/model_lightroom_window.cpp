@@ -1,10 +1,12 @@
 #include "app/model_lightroom_window.hpp"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "catalogue/enum_cases.hpp"
 #include "catalogue/slider.hpp"
+#include "ui/slider_layout.hpp"
 
 namespace velora {
 namespace {
@@ -35,7 +37,50 @@ QString keyText(const KeyEventToPost& key) {
     return QObject::tr("key code %1").arg(key.keyCode);
 }
 
+QString plural(std::size_t count, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+// The section a slider stands in on the Sliders tab: its own title, else the title of the
+// box's first section. The colour panel's sections are named as Lightroom names the panel.
+std::optional<QString> sectionOf(LRSlider slider) {
+    for (const auto& box : sliderLayout()) {
+        for (const auto& section : box.sections) {
+            if (std::ranges::find(section.sliders, slider) == section.sliders.end()) continue;
+            const auto& named = section.title ? section : box.sections.front();
+            if (!named.title) return std::nullopt;
+            const QString title = QString::fromUtf8(named.title->data(), named.title->size());
+            const bool colour = slider >= LRSlider::hueRed && slider <= LRSlider::luminanceMagenta;
+            return colour ? QStringLiteral("HSL ") + title : title;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+QString ModelLightroomWindow::sliderRowTitle(LRSlider slider) {
+    // Where the section does not tell them apart either.
+    switch (slider) {
+        case LRSlider::temperature:
+            return tr("Temperature (RAW)");
+        case LRSlider::incrementalTemperature:
+            return tr("Temperature (non-RAW)");
+        case LRSlider::luminanceNoiseReductionDetail:
+            return tr("Noise Reduction: Luminance Detail");
+        case LRSlider::colorNoiseReductionDetail:
+            return tr("Noise Reduction: Color Detail");
+        default:
+            break;
+    }
+    const auto own = title(slider);
+    const auto repeats = std::ranges::count_if(
+        allCases<LRSlider>(), [own](LRSlider other) { return title(other) == own; });
+    const QString text = QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size()));
+    if (repeats < 2) return text;
+    const auto section = sectionOf(slider);
+    return section ? *section + QStringLiteral(": ") + text : text;
+}
 
 ModelLightroomWindow::ModelLightroomWindow(SimulatedAccessibility& accessibility,
                                            SimulatedEventTap& eventTap,
@@ -48,6 +93,7 @@ ModelLightroomWindow::ModelLightroomWindow(SimulatedAccessibility& accessibility
       controller_(controller),
       process_(new QLabel),
       lastArrival_(new QLabel),
+      counts_(new QLabel),
       controls_(new QTreeWidget) {
     setObjectName("modelLightroom");
     setWindowTitle(tr("Lightroom Classic (model)"));
@@ -56,23 +102,29 @@ ModelLightroomWindow::ModelLightroomWindow(SimulatedAccessibility& accessibility
     stack->setSpacing(8);
     process_->setObjectName("modelProcess");
     lastArrival_->setObjectName("modelLastArrival");
-    lastArrival_->setWordWrap(true);
+    // One line: a long command URL is elided in its middle, whole in the tooltip.
+    lastArrival_->setMinimumWidth(1);
+    lastArrival_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = lastArrival_->font();
     bold.setBold(true);
     lastArrival_->setFont(bold);
-    lastArrival_->setText(tr("Nothing has reached Lightroom yet."));
+    counts_->setObjectName("modelCounts");
+    setLastArrival(tr("Nothing has reached Lightroom yet."));
     stack->addWidget(process_);
     stack->addWidget(lastArrival_);
+    stack->addWidget(counts_);
 
     controls_->setObjectName("modelControls");
     controls_->setColumnCount(3);
     controls_->setHeaderLabels({tr("Control"), tr("Value"), tr("Limits")});
     controls_->setRootIsDecorated(false);
     controls_->setAlternatingRowColors(true);
+    // The titles take what the value and limits columns leave; those fit their names and
+    // their widest content.
     controls_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    controls_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    controls_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     controls_->header()->setStretchLastSection(false);
-    controls_->setColumnWidth(1, 80);
-    controls_->setColumnWidth(2, 110);
     sliders_ = new QTreeWidgetItem(controls_, {tr("Develop sliders")});
     checkboxes_ = new QTreeWidgetItem(controls_, {tr("Checkboxes")});
     for (auto* group : {sliders_, checkboxes_}) {
@@ -83,7 +135,7 @@ ModelLightroomWindow::ModelLightroomWindow(SimulatedAccessibility& accessibility
         group->setExpanded(true);
     }
     stack->addWidget(controls_, 1);
-    resize(420, 700);
+    resize(460, 700);
 
     timer_.setInterval(refreshInterval);
     connect(&timer_, &QTimer::timeout, this, &ModelLightroomWindow::refresh);
@@ -111,6 +163,28 @@ void ModelLightroomWindow::refresh() {
                  QString::fromStdString(accessibility_.modelName(*pid).value_or(""))));
     refreshControls(*pid);
     refreshArrivals(*pid);
+    counts_->setText(tr("Reached Lightroom: %1, %2, %3, %4")
+                         .arg(plural(writes_, tr("write"), tr("writes")),
+                              plural(presses_, tr("press"), tr("presses")),
+                              plural(keys_, tr("key"), tr("keys")),
+                              plural(urls_, tr("command URL"), tr("command URLs"))));
+}
+
+void ModelLightroomWindow::setLastArrival(const QString& text) {
+    lastArrivalText_ = text;
+    lastArrival_->setToolTip(text);
+    showLastArrival();
+}
+
+void ModelLightroomWindow::showLastArrival() {
+    const int width = std::max(lastArrival_->contentsRect().width(), 40);
+    lastArrival_->setText(
+        lastArrival_->fontMetrics().elidedText(lastArrivalText_, Qt::ElideMiddle, width));
+}
+
+void ModelLightroomWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showLastArrival();
 }
 
 QTreeWidgetItem* ModelLightroomWindow::rowFor(const QString& id, const QString& title,
@@ -128,8 +202,7 @@ void ModelLightroomWindow::refreshControls(std::int32_t pid) {
         const auto value = number(accessibility_.attribute(*element, "AXValue"));
         const auto minimum = number(accessibility_.attribute(*element, "AXMinValue"));
         const auto maximum = number(accessibility_.attribute(*element, "AXMaxValue"));
-        auto* row =
-            rowFor(QString::fromStdString(id), QString::fromUtf8(title(slider).data()), sliders_);
+        auto* row = rowFor(QString::fromStdString(id), sliderRowTitle(slider), sliders_);
         const QString shown = value ? numberText(*value) : tr("—");
         if (row->text(1) != shown && !row->text(1).isEmpty()) controls_->setCurrentItem(row);
         row->setText(1, shown);
@@ -154,10 +227,22 @@ void ModelLightroomWindow::refreshArrivals(std::int32_t pid) {
     const auto changes = accessibility_.changes();
     for (auto i = seenChanges_; i < changes.size(); ++i) {
         const auto& change = changes[i];
-        if (change.processIdentifier != pid || change.kind != AXChange::Kind::action) continue;
+        if (change.processIdentifier != pid) continue;
+        if (change.kind == AXChange::Kind::write) {
+            ++writes_;
+            const auto row = rows_.find(QString::fromStdString(change.elementId));
+            const QString where = row != rows_.end() ? row->second->text(0)
+                                                     : QString::fromStdString(change.elementId);
+            const auto written = number(change.value);
+            setLastArrival(tr("Written: %1 = %2")
+                               .arg(where, written ? numberText(*written)
+                                                   : QString::fromStdString(change.name)));
+            continue;
+        }
+        ++presses_;
         const QString title = text(accessibility_.attribute(change.element, "AXTitle"));
         const bool menu = change.elementId.rfind("menu", 0) == 0;
-        lastArrival_->setText(
+        setLastArrival(
             menu ? tr("Menu command: %1").arg(title)
                  : tr("Pressed: %1")
                        .arg(title.isEmpty() ? QString::fromStdString(change.elementId) : title));
@@ -166,13 +251,24 @@ void ModelLightroomWindow::refreshArrivals(std::int32_t pid) {
 
     const auto keys = eventTap_.postedEvents();
     for (auto i = seenKeys_; i < keys.size(); ++i)
-        if (keys[i].keyDown) lastArrival_->setText(tr("Key: %1").arg(keyText(keys[i])));
+        if (keys[i].keyDown) {
+            ++keys_;
+            setLastArrival(tr("Key: %1").arg(keyText(keys[i])));
+        }
     seenKeys_ = keys.size();
 
     const auto urls = workspace_.openedURLs();
-    for (auto i = seenURLs_; i < urls.size(); ++i)
-        lastArrival_->setText(tr("Command URL: %1").arg(QString::fromStdString(urls[i].url)));
+    for (auto i = seenURLs_; i < urls.size(); ++i) {
+        ++urls_;
+        setLastArrival(tr("Command URL: %1").arg(QString::fromStdString(urls[i].url)));
+    }
     seenURLs_ = urls.size();
+}
+
+std::optional<QString> ModelLightroomWindow::rowTitle(const QString& slider) const {
+    const auto found = rows_.find("slider." + slider);
+    if (found == rows_.end()) return std::nullopt;
+    return found->second->text(0);
 }
 
 std::optional<QString> ModelLightroomWindow::shownValue(const QString& slider) const {

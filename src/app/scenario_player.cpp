@@ -2,10 +2,11 @@
 
 namespace velora {
 
-ScenarioPlayer::ScenarioPlayer(const Scenario& scenario, SimulatedEventTap& tap,
-                               Observable<bool>& isEnabled, std::ostream& output,
+ScenarioPlayer::ScenarioPlayer(const Scenario& scenario, ScenarioRunner& runner,
+                               ScenarioCoreHandles core, std::ostream& output,
                                std::chrono::milliseconds interval)
-    : scenario_(scenario), tap_(tap), isEnabled_(isEnabled), output_(output), interval_(interval) {
+    : scenario_(scenario), runner_(runner), output_(output), interval_(interval) {
+    runner_.attach(std::move(core));
     // The verdict comes back through the main thread: wait for it without blocking it.
     poll_.setInterval(5);
     connect(&poll_, &QTimer::timeout, this, &ScenarioPlayer::awaitVerdict);
@@ -32,23 +33,24 @@ void ScenarioPlayer::playNext() {
         send(*key, key->phase != KeyPhase::up);
         return;
     }
-    if (const auto* enabled = std::get_if<SetEnabledStep>(&step.action)) {
-        isEnabled_.set(enabled->enabled);
-        output_ << "step " << next_ << ": engine " << (enabled->enabled ? "on" : "off") << "\n";
-    } else {
-        output_ << "step " << next_ << ": skipped (only keys are played here)\n";
+    auto outcome = runner_.perform(step);
+    output_ << "step " << next_ << ": " << step.source.dump();
+    if (!outcome.effects.empty()) output_ << " " << outcome.effects.dump();
+    if (outcome.verdict) {
+        verdict_ = std::move(*outcome.verdict);
+        output_ << " -> " << std::flush;
+        poll_.start();
+        return;
     }
+    output_ << "\n";
     QTimer::singleShot(interval_, this, &ScenarioPlayer::playNext);
 }
 
 void ScenarioPlayer::send(const KeyStep& key, bool keyDown) {
-    const std::uint32_t type = keyDown ? tapEventType::keyDown : tapEventType::keyUp;
-    std::optional<TapKeyData> data;
-    if (key.convertible) data = TapKeyData{key.keyCode, key.modifierFlags};
     output_ << "step " << next_ << ": key " << (keyDown ? "down " : "up ") << key.keyCode
             << " flags 0x" << std::hex << key.modifierFlags << std::dec << " to "
             << key.targetName.value_or(std::to_string(key.target)) << " -> " << std::flush;
-    verdict_ = tap_.inject(TapEvent{type, key.modifierFlags, data, key.target});
+    verdict_ = runner_.sendKey(key, keyDown);
     poll_.start();
 }
 

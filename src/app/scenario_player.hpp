@@ -2,10 +2,10 @@
 
 // Thread-safety: main thread.
 //
-// Plays a scenario's key steps into the simulated event tap, one every interval, so the
-// engine can be watched at work from the settings window: each verdict is printed, and
-// Shift+Escape flips the window's switch and shows the heads-up panel. Steps other than keys
-// and the engine switch are skipped with a note.
+// Plays a scenario's steps on the application's simulated desktop, one every interval, so the
+// engine can be watched at work from the settings window: every step kind plays as
+// velora-cli simulate plays it (both go through ScenarioRunner), and each key's verdict is
+// printed. Shift+Escape flips the window's switch and shows the heads-up panel.
 
 #include <QObject>
 #include <QTimer>
@@ -15,16 +15,16 @@
 #include <ostream>
 
 #include "simulator/scenario.hpp"
-#include "platform/simulated/simulated_event_tap.hpp"
-#include "support/observable.hpp"
+#include "simulator/scenario_runner.hpp"
 
 namespace velora {
 
 class ScenarioPlayer final : public QObject {
     Q_OBJECT
   public:
-    // The scenario, the tap, the flag and the output must outlive the player.
-    ScenarioPlayer(const Scenario& scenario, SimulatedEventTap& tap, Observable<bool>& isEnabled,
+    // The scenario, the runner and the output must outlive the player; `core` is handed to
+    // the runner.
+    ScenarioPlayer(const Scenario& scenario, ScenarioRunner& runner, ScenarioCoreHandles core,
                    std::ostream& output, std::chrono::milliseconds interval);
 
     void start();
@@ -39,8 +39,7 @@ class ScenarioPlayer final : public QObject {
     void awaitVerdict();
 
     const Scenario& scenario_;
-    SimulatedEventTap& tap_;
-    Observable<bool>& isEnabled_;
+    ScenarioRunner& runner_;
     std::ostream& output_;
     std::chrono::milliseconds interval_;
     std::size_t next_ = 0;

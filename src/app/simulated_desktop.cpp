@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/ax_perms.hpp"
-#include "platform/simulated/accessibility_model.hpp"
 
 namespace velora {
 
@@ -12,25 +11,17 @@ SimulatedAppDesktop::SimulatedAppDesktop(std::unique_ptr<UserDefaults> userDefau
     : log(AXPerms::logCategory),
       userDefaults_(std::move(userDefaults)),
       alerts_(alerts),
-      pluginLocations_(std::move(pluginLocations)) {}
+      pluginLocations_(std::move(pluginLocations)) {
+    // Lightroom quits when asked and opening its bundle starts it again, so the installer's
+    // restart ends it and reopens it with a new process identifier, as on a Mac.
+    workspace.setQuitsOnRequest(true);
+    workspace.setLaunchesOnOpen(true);
+}
 
 void SimulatedAppDesktop::apply(const Scenario& scenario) {
-    const auto& system = scenario.system;
-    workspace.setOperatingSystemMajorVersion(system.operatingSystemMajorVersion);
-    inputAccess.setAccess(system.inputMonitoring);
-    inputAccess.setAnswerToRequest(system.promptAnswer);
-    eventTap.setCreationFails(system.tapCreationFails);
-    inputAccess.setSecureInput(system.secureInput);
-    for (const auto& process : scenario.processes) {
-        if (process.model) {
-            // The scenario's loader checked the model file already.
-            if (auto model = loadAXModelFile(*process.model))
-                accessibility.loadApplication(process.processIdentifier, *model);
-        }
-        (void)workspace.launch(SimulatedApplication{
-            process.processIdentifier, process.bundleIdentifier, process.localizedName,
-            process.bundlePath, process.bundleVersion, false});
-    }
+    runner_ = std::make_unique<ScenarioRunner>(
+        scenario, ScenarioDesktopPorts{workspace, accessibility, eventTap, inputAccess});
+    runner_->launchDesktop();
     for (const auto& [key, text] : scenario.configuration.storedRecords)
         userDefaults_->set(key, PropertyData(text.begin(), text.end()));
 }

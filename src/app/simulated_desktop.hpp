@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/app_ports.hpp"
-#include "simulator/scenario.hpp"
 #include "platform/null_services.hpp"
 #include "platform/simulated/simulated_accessibility.hpp"
 #include "platform/simulated/simulated_event_tap.hpp"
@@ -22,6 +21,8 @@
 #include "platform/simulated/simulated_log.hpp"
 #include "platform/simulated/simulated_system_hot_keys.hpp"
 #include "platform/simulated/simulated_workspace.hpp"
+#include "simulator/scenario.hpp"
+#include "simulator/scenario_runner.hpp"
 #include "support/result.hpp"
 
 namespace velora {
@@ -35,8 +36,11 @@ class SimulatedAppDesktop final {
     SimulatedAppDesktop& operator=(const SimulatedAppDesktop&) = delete;
 
     // Starts the scenario's processes (loading each one's model), applies its system
-    // settings and stores its configuration records, before the core is made.
+    // settings and stores its configuration records, before the core is made. The scenario
+    // must outlive the desktop: its runner plays the steps (`scenarioRunner`).
     void apply(const Scenario& scenario);
+    // The runner of the applied scenario's steps; none without a scenario.
+    [[nodiscard]] ScenarioRunner* scenarioRunner() { return runner_.get(); }
 
     [[nodiscard]] AppPorts ports();
 
@@ -46,13 +50,14 @@ class SimulatedAppDesktop final {
     SimulatedInputAccess inputAccess;
     SimulatedLog log;
     SimulatedKeyboardLayout keyboardLayout;
-    SimulatedSystemHotKeys systemHotKeys;
+    SimulatedSystemHotKeys systemHotKeys = SimulatedSystemHotKeys::freshMac();
     NullUpdater updater;
     NullCrashReporter crashReporter;
 
     [[nodiscard]] UserDefaults& userDefaults() { return *userDefaults_; }
 
   private:
+    std::unique_ptr<ScenarioRunner> runner_;
     std::unique_ptr<UserDefaults> userDefaults_;
     Alerts& alerts_;
     LRPluginLocations pluginLocations_;

@@ -97,6 +97,12 @@ std::optional<std::string> StatusMonitor::applicationName(std::int32_t processId
     return std::nullopt;
 }
 
+void StatusMonitor::setNotice(const QString& notice) {
+    AppStatus next = status_.value();
+    next.notice = notice;
+    publish(std::move(next));
+}
+
 void StatusMonitor::take(const LRActionReport& report) {
     // A refusal means trust went: the box asks the system again at once.
     AppStatus next = status_.value();

@@ -41,6 +41,8 @@ class StatusMonitor final : public QObject {
 
     // Reads everything again.
     void refresh();
+    // Says what would have opened where nothing can (the simulated desktop).
+    void setNotice(const QString& notice);
 
     // The version of the plug-in in Lightroom's modules folder; none when there is none.
     [[nodiscard]] std::optional<std::string> installedPluginVersion() const;

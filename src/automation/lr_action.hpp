@@ -163,11 +163,13 @@ class LRActionError final {
 
 using LRActionResult = Result<void, LRActionError>;
 
-// A slider as a change left it: the value written and the slider's limits.
+// A slider as a change left it: the value written, the slider's limits and the value read
+// before the write (equal to `value` when the slider stood at the limit it was moved towards).
 struct LRSliderReading final {
     double value = 0;
     double minimum = 0;
     double maximum = 0;
+    double previous = 0;
     bool operator==(const LRSliderReading&) const = default;
 };
 

@@ -138,7 +138,7 @@ Result<LRSliderReading, LRActionError> changeThroughAccessibility(
     }
     const auto written = writeAttribute(accessibility, element, axAttribute::value, AXValue(value));
     if (!written) return fail(LRActionError(written.error()));
-    return LRSliderReading{value, *minimum, *maximum};
+    return LRSliderReading{value, *minimum, *maximum, *current};
 }
 
 }  // namespace

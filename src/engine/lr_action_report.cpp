@@ -73,21 +73,45 @@ std::string actionTitle(const LRAction& action) {
         action);
 }
 
-std::string sliderValueText(LRSlider slider, const LRSliderReading& reading) {
-    // Temperature moves in fiftieths but reads in whole kelvins (or whole tint-like units on
-    // a scale that goes below zero).
+namespace {
+
+// Temperature moves in fiftieths but reads in whole kelvins (or whole tint-like units on a
+// scale that goes below zero).
+int decimalsOf(LRSlider slider) {
     const double quantum = slider == LRSlider::temperature ? 1 : roundingQuantum(slider);
-    const int decimals =
-        quantum >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(quantum) - 1e-9));
-    const bool signedScale = reading.minimum < 0;
-    // Rounded first, so that -0.001 shows as 0.00 and not as -0.00.
+    return quantum >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(quantum) - 1e-9));
+}
+
+// Rounded first, so that -0.001 shows as 0.00 and not as -0.00.
+double rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    double value = std::round(reading.value * scale) / scale;
-    if (value == 0) value = 0;
+    const double result = std::round(value * scale) / scale;
+    return result == 0 ? 0 : result;
+}
+
+std::string fixed(const char* format, int decimals, double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, signedScale && value > 0 ? "%+.*f" : "%.*f", decimals,
-                  value);
+    std::snprintf(buffer, sizeof buffer, format, decimals, value);
     return buffer;
+}
+
+}  // namespace
+
+std::string sliderValueText(LRSlider slider, const LRSliderReading& reading) {
+    const int decimals = decimalsOf(slider);
+    const double value = rounded(reading.value, decimals);
+    const bool signedScale = reading.minimum < 0;
+    return fixed(signedScale && value > 0 ? "%+.*f" : "%.*f", decimals, value);
+}
+
+std::string sliderChangeText(LRSlider slider, const LRSliderReading& reading) {
+    const int decimals = decimalsOf(slider);
+    const std::string value = fixed("%.*f", decimals, rounded(reading.value, decimals));
+    if (reading.value == reading.previous) return value + " (at its limit)";
+    const double change = rounded(reading.value - reading.previous, decimals);
+    // A true minus sign: the change reads as a fall at a glance.
+    const std::string sign = change < 0 ? "\u2212" : "+";
+    return value + " (" + sign + fixed("%.*f", decimals, std::fabs(change)) + ")";
 }
 
 std::string plainReason(const LRActionReport::Failure& failure) {

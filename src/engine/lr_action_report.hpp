@@ -49,6 +49,11 @@ struct LRActionReport final {
 // units ("5500").
 [[nodiscard]] std::string sliderValueText(LRSlider slider, const LRSliderReading& reading);
 
+// What a slider step did, as the heads-up panel shows it: the new value without a plus sign,
+// then the change with its sign in the same precision, "0.10 (−0.10)", "24 (+10)";
+// "5.00 (at its limit)" when the value written is the value read.
+[[nodiscard]] std::string sliderChangeText(LRSlider slider, const LRSliderReading& reading);
+
 // A short reason a user can act on: "not found: is the Develop module open?",
 // "Lightroom is not responding", "Lightroom is not keeping up".
 [[nodiscard]] std::string plainReason(const LRActionReport::Failure& failure);

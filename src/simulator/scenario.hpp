@@ -54,6 +54,9 @@ struct ScenarioSystem final {
     // Whether the user trusts Velora with Accessibility; without it no tap can be made.
     bool accessibilityTrusted = true;
     SecureInput secureInput;
+    // Whether a process asked to quit ends; false: it cancels its quit (the user said no to
+    // Lightroom's own question), so a restart never reopens it.
+    bool quitsOnRequest = true;
     bool operator==(const ScenarioSystem&) const = default;
 };
 

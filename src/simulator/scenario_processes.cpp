@@ -95,7 +95,8 @@ Parsed<ScenarioProcess> process(const Json& json, const ScenarioPaths& paths) {
 }
 Parsed<ScenarioSystem> system(const Json& json) {
     if (auto ok = expectMembers(json, {"macOSVersion", "inputMonitoring", "promptAnswer",
-                                       "tapCreationFails", "accessibilityTrusted", "secureInput"});
+                                       "tapCreationFails", "accessibilityTrusted", "secureInput",
+                                       "quitsOnRequest"});
         !ok) {
         return fail(ok.error());
     }
@@ -124,6 +125,9 @@ Parsed<ScenarioSystem> system(const Json& json) {
         if (!secure) return fail(secure.error());
         system.secureInput = *secure;
     }
+    auto quits = optionalBoolean(json, "quitsOnRequest");
+    if (!quits) return fail(quits.error());
+    system.quitsOnRequest = quits->value_or(true);
     return system;
 }
 

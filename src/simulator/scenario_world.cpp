@@ -26,17 +26,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-SimulatedApplication application(const ScenarioProcess& process) {
-    return SimulatedApplication{process.processIdentifier, process.bundleIdentifier,
-                                process.localizedName,     process.bundlePath,
-                                process.bundleVersion,     false};
-}
-
-void collectSliders(const AXModelElement& element, std::vector<std::string>& ids) {
-    if (element.role == "AXSlider" && element.id) ids.push_back(*element.id);
-    for (const auto& child : element.children) collectSliders(child, ids);
-}
-
 }  // namespace
 
 SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue,
@@ -56,22 +45,11 @@ SimulatedCore::SimulatedCore(SimulatedDesktop& desktop, MainQueue& queue,
 
 ScenarioWorld::ScenarioWorld(const Scenario& scenario, MainQueue& mainQueue,
                              RunMainQueueUntil runUntil)
-    : scenario_(scenario), queue_(mainQueue), runUntil_(std::move(runUntil)) {
-    // Every process the scenario names, running or not (yet).
-    for (const auto& process : scenario.processes) {
-        pids_.emplace(process.name, process.processIdentifier);
-    }
-    for (const auto& step : scenario.steps) {
-        if (const auto* launch = std::get_if<LaunchStep>(&step.action)) {
-            pids_.emplace(launch->process.name, launch->process.processIdentifier);
-        }
-    }
-}
-
-std::int32_t ScenarioWorld::pidOf(const std::string& name) const {
-    const auto found = pids_.find(name);
-    return found == pids_.end() ? 0 : found->second;
-}
+    : scenario_(scenario),
+      queue_(mainQueue),
+      runUntil_(std::move(runUntil)),
+      runner_(scenario, ScenarioDesktopPorts{desktop_.workspace, desktop_.accessibility,
+                                             desktop_.eventTap, desktop_.inputAccess}) {}
 
 ScenarioWorld::~ScenarioWorld() {
     queue_.release();
@@ -84,14 +62,7 @@ ScenarioWorld::~ScenarioWorld() {
 }
 
 TranscriptJson ScenarioWorld::launch() {
-    const auto& system = scenario_.system;
-    desktop_.workspace.setOperatingSystemMajorVersion(system.operatingSystemMajorVersion);
-    desktop_.inputAccess.setAccess(system.inputMonitoring);
-    desktop_.inputAccess.setAnswerToRequest(system.promptAnswer);
-    desktop_.eventTap.setCreationFails(system.tapCreationFails || !system.accessibilityTrusted);
-    desktop_.accessibility.setTrusted(system.accessibilityTrusted);
-    desktop_.inputAccess.setSecureInput(system.secureInput);
-    for (const auto& process : scenario_.processes) start(process);
+    runner_.launchDesktop();
     for (const auto& [key, text] : scenario_.configuration.storedRecords) {
         desktop_.userDefaults.set(key, PropertyData(text.begin(), text.end()));
     }
@@ -99,12 +70,22 @@ TranscriptJson ScenarioWorld::launch() {
 
     core_ = std::make_unique<SimulatedCore>(desktop_, queue_, automation_, output_,
                                             scenario_.configuration.messagingTimeoutSeconds);
+    auto& engine = core_->engine;
+    runner_.attach(ScenarioCoreHandles{
+        &engine.isEnabled(), &core_->store, [this] { queue_.release(); },
+        [this](std::size_t button) { desktop_.alerts.queueAnswer(button); },
+        [this](bool held) { automationHeld_ = held; },
+        [this, &engine] {
+            settle();
+            engine.checkTrust();
+            settle();
+        },
+        &engine.isListening()});
     TranscriptJson launch = TranscriptJson::object();
     launch["processes"] = TranscriptJson::array();
-    for (const auto& name : processOrder_) {
-        const auto& process = processes_.at(name);
-        TranscriptJson entry{{"name", name}, {"pid", process.processIdentifier}};
-        if (process.model) entry["model"] = process.model->name;
+    for (const auto& process : runner_.startedProcesses()) {
+        TranscriptJson entry{{"name", process.name}, {"pid", process.processIdentifier}};
+        if (process.modelName) entry["model"] = *process.modelName;
         launch["processes"].push_back(entry);
     }
     if (const auto& file = scenario_.configuration.mappingFile) {
@@ -119,21 +100,6 @@ TranscriptJson ScenarioWorld::launch() {
     launch["tap"] = transcript::tapState(desktop_.eventTap);
     takeEffects(launch);
     return launch;
-}
-
-bool ScenarioWorld::start(const ScenarioProcess& process) {
-    if (desktop_.workspace.launch(application(process)) == 0) return false;
-    Process started{process.processIdentifier, std::nullopt};
-    if (process.model) {
-        // The loader checked the file; a model that fails now leaves the process without one.
-        if (auto model = loadAXModelFile(*process.model)) {
-            desktop_.accessibility.loadApplication(process.processIdentifier, *model);
-            started.model = std::move(*model);
-        }
-    }
-    processes_.insert_or_assign(process.name, std::move(started));
-    processOrder_.push_back(process.name);
-    return true;
 }
 
 void ScenarioWorld::settle() {
@@ -162,8 +128,13 @@ TranscriptJson ScenarioWorld::runStep(std::size_t index, const ScenarioStep& ste
         return entries;
     }
     auto result = entry(index, step);
-    const auto effects = perform(step);
-    for (const auto& [key, value] : effects.items()) result[key] = value;
+    auto outcome = runner_.perform(step);
+    for (const auto& [key, value] : outcome.effects.items()) result[key] = value;
+    if (outcome.verdict) {
+        result["verdict"] = awaitVerdict(*outcome.verdict);
+        settle();
+        result["tap"] = transcript::tapState(desktop_.eventTap);
+    }
     runAutomation();
     result["isEnabled"] = core_->engine.isEnabled().value();
     takeEffects(result);
@@ -173,16 +144,10 @@ TranscriptJson ScenarioWorld::runStep(std::size_t index, const ScenarioStep& ste
 
 TranscriptJson ScenarioWorld::sendKey(std::size_t index, const ScenarioStep& step,
                                       const KeyStep& key, bool keyDown) {
-    TapEvent event;
-    event.type = keyDown ? tapEventType::keyDown : tapEventType::keyUp;
-    event.flags = key.modifierFlags;
-    if (key.convertible) event.key = TapKeyData{key.keyCode, key.modifierFlags};
-    event.targetProcessIdentifier = key.target;
-
     const auto start = std::chrono::steady_clock::now();
     const auto callsBefore = desktop_.accessibility.totalCallCount();
     const auto timeoutsBefore = desktop_.accessibility.timedOutCallCount();
-    auto verdict = desktop_.eventTap.inject(event);
+    auto verdict = runner_.sendKey(key, keyDown);
     const auto verdictText = awaitVerdict(verdict);
     const auto decisionTime = std::chrono::steady_clock::now() - start;
     auto result = entry(index, step);
@@ -208,119 +173,12 @@ TranscriptJson ScenarioWorld::entry(std::size_t index, const ScenarioStep& step)
     return result;
 }
 
-AXElement ScenarioWorld::element(const ScenarioElement& element) const {
-    const auto pid = pidOf(element.process);
-    // Gone (removed by an earlier step): an element no call can reach.
-    return desktop_.accessibility.element(pid, element.id).value_or(AXElement{});
-}
-
-TranscriptJson ScenarioWorld::perform(const ScenarioStep& step) {
-    struct Performer {
-        ScenarioWorld& world;
-        TranscriptJson operator()(const KeyStep&) const { return TranscriptJson::object(); }
-        TranscriptJson operator()(const TapDisabledStep& s) const {
-            auto verdict = world.desktop_.eventTap.injectTapDisabled(s.type);
-            TranscriptJson result{{"verdict", world.awaitVerdict(verdict)}};
-            world.settle();
-            result["tap"] = transcript::tapState(world.desktop_.eventTap);
-            return result;
-        }
-        TranscriptJson operator()(const FocusStep& s) const {
-            const auto pid = world.pidOf(s.process);
-            std::optional<AXElement> focused;
-            if (s.element) focused = world.element(ScenarioElement{s.process, *s.element});
-            world.desktop_.accessibility.setFocus(pid, focused);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const SetAttributeStep& s) const {
-            const bool done = world.desktop_.accessibility.setAttribute(world.element(s.element),
-                                                                        s.attribute, s.value);
-            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "no such element"}};
-        }
-        TranscriptJson operator()(const RemoveElementStep& s) const {
-            const bool done = world.desktop_.accessibility.removeElement(world.element(s.element));
-            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "no such element"}};
-        }
-        TranscriptJson operator()(const InjectErrorStep& s) const {
-            auto& accessibility = world.desktop_.accessibility;
-            const auto target = s.element
-                                    ? world.element(ScenarioElement{s.process, *s.element})
-                                    : accessibility.applicationElement(world.pidOf(s.process));
-            accessibility.injectError(target, s.name, s.code);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const LaunchStep& s) const {
-            return world.start(s.process)
-                       ? TranscriptJson::object()
-                       : TranscriptJson{{"failed", "a process with this identifier runs"}};
-        }
-        TranscriptJson operator()(const QuitStep& s) const {
-            const auto pid = world.pidOf(s.process);
-            return world.desktop_.workspace.quit(pid) ? TranscriptJson::object()
-                                                      : TranscriptJson{{"failed", "not running"}};
-        }
-        TranscriptJson operator()(const AnswerAlertsStep& s) const {
-            for (auto button : s.buttons) world.desktop_.alerts.queueAnswer(button);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const InputMonitoringStep& s) const {
-            world.desktop_.inputAccess.setAccess(s.access);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const SetEnabledStep& s) const {
-            world.core_->engine.isEnabled().set(s.enabled);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const SetRecordStep& s) const {
-            const bool done = assignStoredRecord(world.core_->store, s.key, s.record);
-            return done ? TranscriptJson::object() : TranscriptJson{{"failed", "not a record"}};
-        }
-        TranscriptJson operator()(const ReleaseMainQueueStep&) const {
-            world.queue_.release();
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const TapCreationStep& s) const {
-            world.desktop_.eventTap.setCreationFails(s.fails);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const SecureInputStep& s) const {
-            world.desktop_.inputAccess.setSecureInput(s.secureInput);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const HangStep& s) const {
-            world.desktop_.accessibility.setHung(world.pidOf(s.process), s.hung);
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const HoldAutomationStep& s) const {
-            world.automationHeld_ = s.held;
-            if (!s.held) world.runAutomation();
-            return TranscriptJson::object();
-        }
-        TranscriptJson operator()(const AccessibilityTrustStep& s) const {
-            world.desktop_.accessibility.setTrusted(s.trusted);
-            world.desktop_.eventTap.setCreationFails(!s.trusted);
-            // The application's timer asks about trust every second while no tap could be
-            // made: one tick.
-            world.settle();
-            world.core_->engine.checkTrust();
-            world.settle();
-            return TranscriptJson{{"tap", transcript::tapState(world.desktop_.eventTap)},
-                                  {"listening", world.core_->engine.isListening().value()}};
-        }
-        TranscriptJson operator()(const TapEnablingStep& s) const {
-            world.desktop_.eventTap.setEnablingFails(s.fails);
-            return TranscriptJson::object();
-        }
-    };
-    return std::visit(Performer{*this}, step.action);
-}
-
 void ScenarioWorld::takeEffects(TranscriptJson& entry) {
     auto& desktop = desktop_;
     entry["lightroom"] = transcript::reachedLightroom(
         desktop.accessibility.changes(), desktop.eventTap.postedEvents(),
-        desktop.workspace.openedURLs(), [this](std::int32_t pid) { return processName(pid); },
-        desktop.accessibility);
+        desktop.workspace.openedURLs(),
+        [this](std::int32_t pid) { return runner_.processName(pid); }, desktop.accessibility);
     desktop.accessibility.clearChanges();
     desktop.eventTap.clearPostedEvents();
     entry["openedWithDefaultHandler"] = desktop.workspace.defaultHandlerURLs();
@@ -363,35 +221,8 @@ std::vector<std::string> ScenarioWorld::takeOutputLines() {
     return lines;
 }
 
-std::string ScenarioWorld::processName(std::int32_t processIdentifier) const {
-    // The latest process started with the identifier, else any the scenario names with it.
-    for (auto name = processOrder_.rbegin(); name != processOrder_.rend(); ++name) {
-        if (processes_.at(*name).processIdentifier == processIdentifier) return *name;
-    }
-    for (const auto& [name, pid] : pids_) {
-        if (pid == processIdentifier) return name;
-    }
-    return std::to_string(processIdentifier);
-}
-
 TranscriptJson ScenarioWorld::sliderValues() const {
-    TranscriptJson sliders = TranscriptJson::object();
-    for (const auto& name : processOrder_) {
-        const auto& process = processes_.at(name);
-        if (!process.model) continue;
-        std::vector<std::string> ids;
-        collectSliders(process.model->application, ids);
-        TranscriptJson values = TranscriptJson::object();
-        for (const auto& id : ids) {
-            const auto element = desktop_.accessibility.element(process.processIdentifier, id);
-            const auto value =
-                element ? desktop_.accessibility.attribute(*element, "AXValue") : std::nullopt;
-            values[id] =
-                value ? transcript::value(*value, desktop_.accessibility) : TranscriptJson();
-        }
-        if (!ids.empty()) sliders[name] = std::move(values);
-    }
-    return sliders;
+    return runner_.sliderValues();
 }
 
 TranscriptJson runScenario(const Scenario& scenario) {

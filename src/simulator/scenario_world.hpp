@@ -36,6 +36,7 @@
 #include "simulator/gated_main_queue.hpp"
 #include "simulator/recording_alerts.hpp"
 #include "simulator/scenario.hpp"
+#include "simulator/scenario_runner.hpp"
 #include "simulator/transcript.hpp"
 #include "storage/configuration_store.hpp"
 #include "support/manual_automation_queue.hpp"
@@ -104,23 +105,13 @@ class ScenarioWorld final {
     [[nodiscard]] bool isLaunched() const { return core_ != nullptr; }
 
   private:
-    struct Process {
-        std::int32_t processIdentifier = 0;
-        std::optional<AXModel> model;
-    };
-
-    // False when a process with its identifier runs already.
-    bool start(const ScenarioProcess& process);
-    [[nodiscard]] AXElement element(const ScenarioElement& element) const;
     [[nodiscard]] TranscriptJson sendKey(std::size_t index, const ScenarioStep& step,
                                          const KeyStep& key, bool keyDown);
-    [[nodiscard]] TranscriptJson perform(const ScenarioStep& step);
     [[nodiscard]] TranscriptJson entry(std::size_t index, const ScenarioStep& step) const;
     // Waits for the verdict of an event injected into the tap; "noAnswer" when none came.
     [[nodiscard]] std::string awaitVerdict(std::future<TapVerdict>& verdict);
     // What happened since the last call: reads and clears every recorder.
     void takeEffects(TranscriptJson& entry);
-    [[nodiscard]] std::string processName(std::int32_t processIdentifier) const;
     [[nodiscard]] std::vector<std::string> takeOutputLines();
     // How often the system was asked to prompt the user since the last call, when it was.
     void takeInputMonitoringPrompts(TranscriptJson& entry);
@@ -128,18 +119,14 @@ class ScenarioWorld final {
     const Scenario& scenario_;
     GatedMainQueue queue_;
     RunMainQueueUntil runUntil_;
-    ManualAutomationQueue automation_;
-    bool automationHeld_ = false;
     SimulatedDesktop desktop_;
     std::ostringstream output_;
     std::size_t outputTaken_ = 0;
     std::size_t promptsTaken_ = 0;
     std::uint64_t trustPromptsTaken_ = 0;
-    [[nodiscard]] std::int32_t pidOf(const std::string& name) const;
-
-    std::map<std::string, std::int32_t> pids_;  // every process the scenario names
-    std::map<std::string, Process> processes_;  // the ones started, by scenario name
-    std::vector<std::string> processOrder_;
+    ManualAutomationQueue automation_;
+    bool automationHeld_ = false;
+    ScenarioRunner runner_;
     std::unique_ptr<SimulatedCore> core_;
 };
 

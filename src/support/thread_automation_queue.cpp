@@ -26,6 +26,14 @@ Enqueued ThreadAutomationQueue::enqueue(std::unique_ptr<AutomationJob> job) {
     return answer;
 }
 
+void ThreadAutomationQueue::setHeld(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_all();
+}
+
 bool ThreadAutomationQueue::isBusy() const {
     std::lock_guard lock(mutex_);
     return running_ || !jobs_.empty();
@@ -34,7 +42,7 @@ bool ThreadAutomationQueue::isBusy() const {
 void ThreadAutomationQueue::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !jobs_.empty()); });
         if (stopping_) return;
         auto job = jobs_.take();
         running_ = true;

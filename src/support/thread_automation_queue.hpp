@@ -27,6 +27,10 @@ class ThreadAutomationQueue final : public AutomationQueue {
     // Whether a job runs or waits.
     [[nodiscard]] bool isBusy() const;
 
+    // While held, queued jobs wait (and steps of one slider merge) and none starts; the job
+    // running finishes. For a played scenario's holdAutomation step.
+    void setHeld(bool held);
+
   private:
     void run();
 
@@ -34,6 +38,7 @@ class ThreadAutomationQueue final : public AutomationQueue {
     std::condition_variable wake_;
     JobList jobs_;
     bool running_ = false;
+    bool held_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

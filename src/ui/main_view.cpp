@@ -1,5 +1,6 @@
 #include "ui/main_view.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -39,7 +40,9 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     scrollArea_->setObjectName("scrollArea");
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, so its width is kept when a search shortens the content and nothing
+    // moves sideways; with nothing to scroll it shows no handle.
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollArea_->setWidgetResizable(true);
     // A click on the background must not take the focus at once: the boxes end editing
     // themselves, after the click.
@@ -59,11 +62,34 @@ MainView::MainView(Binding<bool> isEnabled, Binding<int> selection, TabArea::Tab
     stack->addWidget(tabArea_);
     stack->addStretch(1);
     scrollArea_->setWidget(content);
+
+    // Whatever moves the tab area (the status box growing) changes the minimum height.
+    tabArea_->installEventFilter(this);
+}
+
+int MainView::topPartHeight() const {
+    const auto* switcher = tabArea_->findChild<QWidget*>("tabSwitcher");
+    const QWidget* lowest = switcher != nullptr ? switcher : static_cast<QWidget*>(tabArea_);
+    const int bottom = lowest->mapTo(scrollArea_->widget(), QPoint(0, lowest->height())).y();
+    // The outer stack's padding above and below, and a little room under the switcher.
+    return defaultPadding + bottom + 10 + defaultPadding;
+}
+
+void MainView::keepTopPartShown() {
+    const int height = topPartHeight();
+    if (height != minimumHeight()) setMinimumHeight(height);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabArea_ && (event->type() == QEvent::Move || event->type() == QEvent::Show))
+        keepTopPartShown();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainView::setStatusView(QWidget* status) {
     stack_->insertWidget(0, status);
     stack_->insertSpacing(1, stackSpacing);
+    keepTopPartShown();
 }
 
 QWidget* MainView::makeActivateBox() {

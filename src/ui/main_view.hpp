@@ -35,8 +35,16 @@ class MainView final : public QWidget {
     // Puts the status box above the on/off box; the view takes it.
     void setStatusView(QWidget* status);
 
+    // The height that shows everything above the tabs' content whole (status box, on/off
+    // box, tab switcher) without scrolling; the view keeps it as its minimum height.
+    [[nodiscard]] int topPartHeight() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QWidget* makeActivateBox();
+    void keepTopPartShown();
 
     Binding<bool> isEnabled_;
     SwitchButton* switch_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 namespace velora {
@@ -23,6 +24,11 @@ QMessageBox::Icon iconOf(AlertStyle style) {
 }  // namespace
 
 std::size_t QtAlerts::runModal(const AlertRequest& alert) {
+    if (!answers_.empty()) {
+        const auto answer = answers_.front();
+        answers_.pop_front();
+        return answer < std::max<std::size_t>(alert.buttons.size(), 1) ? answer : 0;
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName("alert");
     box.setWindowModality(Qt::ApplicationModal);

@@ -64,23 +64,67 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void RowFilter::addRow(QWidget* box, QWidget* row, const QString& title) {
-    rows_.push_back({box, row, title});
+void RowFilter::addSection(QWidget* box, QWidget* divider, QWidget* header) {
+    sections_.push_back({box, divider, header});
 }
 
-void RowFilter::apply(const QString& query) {
+void RowFilter::addRow(QWidget* box, QWidget* row, const QString& title) {
+    // A box without sections of its own is one section.
+    if (sections_.empty() || sections_.back().box != box) addSection(box, nullptr, nullptr);
+    rows_.push_back({box, row, title, sections_.size() - 1});
+}
+
+void RowFilter::setNoMatchLine(QLabel* line, QString format) {
+    noMatch_ = line;
+    noMatchFormat_ = std::move(format);
+}
+
+std::size_t RowFilter::apply(const QString& query) {
     std::set<QWidget*> boxesInUse;
     std::set<QWidget*> allBoxes;
-    for (const auto& [box, row, title] : rows_) {
+    std::vector<bool> sectionShown(sections_.size(), false);
+    std::size_t matches = 0;
+    for (const auto& [box, row, title, section] : rows_) {
         QStringList shortcuts;
         for (const auto* field : row->findChildren<ShortcutField*>())
             shortcuts << field->shortcutText();
         const bool shown = matchesSearch(query, title, shortcuts);
         row->setVisible(shown);
         allBoxes.insert(box);
-        if (shown) boxesInUse.insert(box);
+        if (!shown) continue;
+        ++matches;
+        boxesInUse.insert(box);
+        sectionShown[section] = true;
     }
-    for (auto* box : allBoxes) box->setVisible(boxesInUse.contains(box));
+    // A divider stands only between two shown sections, never under the last match.
+    QWidget* box = nullptr;
+    bool shownAbove = false;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const auto& section = sections_[i];
+        if (section.box != box) {
+            box = section.box;
+            shownAbove = false;
+        }
+        if (section.header != nullptr) section.header->setVisible(sectionShown[i]);
+        if (section.divider != nullptr) section.divider->setVisible(sectionShown[i] && shownAbove);
+        shownAbove = shownAbove || sectionShown[i];
+    }
+    for (auto* each : allBoxes) each->setVisible(boxesInUse.contains(each));
+    if (noMatch_ != nullptr) {
+        const QString trimmed = query.trimmed();
+        noMatch_->setText(noMatchFormat_.arg(trimmed));
+        noMatch_->setVisible(matches == 0 && !trimmed.isEmpty());
+    }
+    return matches;
+}
+
+QLabel* makeNoMatchLine() {
+    auto* line = new QLabel;
+    line->setObjectName("noMatch");
+    line->setAlignment(Qt::AlignCenter);
+    line->setContentsMargins(0, 8, 0, 8);
+    line->hide();
+    return line;
 }
 
 QWidget* makeSearchBox(SearchField* field, int extraTop) {

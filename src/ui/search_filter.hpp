@@ -5,6 +5,7 @@
 // Search in a tab of rows: a field that filters the rows by title and by shortcut as the
 // user types, hiding the boxes left without a row.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -30,22 +31,41 @@ class SearchField final : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The rows of a tab, by box, and the filter over them. Shortcut texts are read from the
-// row's recorders at each filtering, so a shortcut recorded a moment ago is found.
+// The rows of a tab, by box and section, and the filter over them. Shortcut texts are read
+// from the row's recorders at each filtering, so a shortcut recorded a moment ago is found.
 class RowFilter final {
   public:
+    // Starts a section of the box: the rows added next belong to it. Its header and the
+    // divider above it (either may be null) show only while one of its rows does, the
+    // divider only under another shown section of the box.
+    void addSection(QWidget* box, QWidget* divider, QWidget* header);
     void addRow(QWidget* box, QWidget* row, const QString& title);
-    // Shows the matching rows, and the boxes that keep at least one.
-    void apply(const QString& query);
+    // The line that says nothing matches: "No shortcuts match 'zzz'", with %1 for the query.
+    void setNoMatchLine(QLabel* line, QString format);
+    // Shows the matching rows, their sections and the boxes that keep at least one; answers
+    // how many rows match.
+    std::size_t apply(const QString& query);
 
   private:
+    struct Section {
+        QWidget* box;
+        QWidget* divider;
+        QWidget* header;
+    };
     struct Row {
         QWidget* box;
         QWidget* row;
         QString title;
+        std::size_t section;  // index in sections_
     };
+    std::vector<Section> sections_;
     std::vector<Row> rows_;
+    QLabel* noMatch_ = nullptr;
+    QString noMatchFormat_;
 };
+
+// The "nothing matches" line of a tab, hidden until a search finds nothing.
+[[nodiscard]] QLabel* makeNoMatchLine();
 
 // A box holding a search field, with room above it for the tab switcher when it comes first.
 [[nodiscard]] QWidget* makeSearchBox(SearchField* field, int extraTop);

@@ -1,8 +1,10 @@
 #include "ui/shortcut_field.hpp"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/clear_button.hpp"
 #include "ui/look.hpp"
@@ -42,17 +44,26 @@ void RecorderLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
     painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-    // The text keeps clear of the clear button: a long shortcut ("⌃⌥⇧⌘F12") is set smaller
-    // before it is cut.
+    // The text keeps clear of the clear button.
     const QRect area = rect().adjusted(trailingInset_ / 2, 0, -trailingInset_, 0);
+    painter.setFont(fittedFont());
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+int RecorderLabel::textRoom() const {
+    return width() - trailingInset_ - trailingInset_ / 2 - 8;
+}
+
+QFont RecorderLabel::fittedFont() const {
+    // A long shortcut ("⌃⌥⇧⌘F12" beside the clear button) is set smaller, a pixel at a time,
+    // until it fits whole.
     QFont font = this->font();
-    const double smallest = font.pointSizeF() * 0.75;
-    while (QFontMetricsF(font).horizontalAdvance(text()) > area.width() - 8 &&
-           font.pointSizeF() - 0.5 >= smallest)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    painter.setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, area.width() - 8);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    constexpr int smallest = 6;
+    while (QFontMetricsF(font).horizontalAdvance(text()) > textRoom() &&
+           font.pixelSize() > smallest)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
@@ -72,6 +83,7 @@ ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
 
 ShortcutField::~ShortcutField() {
     if (monitorInstalled_) qApp->removeEventFilter(this);
+    delete hintLine_.data();  // the window's child, but this field's
 }
 
 ShortcutField* ShortcutField::currentlyRecordingField() {
@@ -93,6 +105,7 @@ void ShortcutField::startRecording() {
 void ShortcutField::stopRecording() {
     shortcutText_.clear();
     inUseHint_.clear();
+    if (hintLine_) hintLine_->hide();
     if (monitorInstalled_) {
         qApp->removeEventFilter(this);
         monitorInstalled_ = false;
@@ -108,9 +121,12 @@ void ShortcutField::clearShortcut() {
 bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     const std::uint64_t flags = reducedToModifiers(event.modifierFlags);
     const std::int64_t key = event.keyCode;
-    // The hint stays while the refused keys are let go, until another key or modifier is
-    // pressed.
-    if (event.kind == RecordingEvent::Kind::keyDown || flags != 0) inUseHint_.clear();
+    // The hint stays while the refused keys are let go and modifiers change, until another
+    // key is pressed.
+    if (event.kind == RecordingEvent::Kind::keyDown && !inUseHint_.isEmpty()) {
+        inUseHint_.clear();
+        if (hintLine_) hintLine_->hide();
+    }
 
     if ((key == keyQ || key == keyW) && flags == ModifierFlag::command) {
         stopRecording();
@@ -136,7 +152,8 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     const bool isOnOff = key == keyEscape && flags == ModifierFlag::shift;
     if (isOnOff || services_->isShortcutInUse(key, flags)) {
         services_->beep();
-        showInUseHint(isOnOff                   ? tr("Velora on/off")
+        showInUseHint(fromUtf8(services_->displayText(Shortcut(key, flags))),
+                      isOnOff                   ? tr("Velora on/off")
                       : services_->shortcutUser ? fromUtf8(services_->shortcutUser(key, flags))
                                                 : QString());
         return true;
@@ -150,12 +167,42 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     return true;
 }
 
-void ShortcutField::showInUseHint(const QString& user) {
-    // Shown in place of the held modifiers until the next key; the whole text in the tip.
-    inUseHint_ = user.isEmpty() ? tr("In use") : tr("Used: %1").arg(user);
-    label_->setToolTip(user.isEmpty() ? tr("This shortcut is already in use.")
-                                      : tr("This shortcut is already used by %1.").arg(user));
+void ShortcutField::showInUseHint(const QString& keys, const QString& user) {
+    inUseHint_ = user.isEmpty() ? tr("%1 is already in use").arg(keys)
+                                : tr("%1 is already used by %2").arg(keys, user);
+    QWidget* top = window();
+    if (!hintLine_ || hintLine_->parentWidget() != top) {
+        delete hintLine_.data();
+        hintLine_ = new QLabel(top);
+        hintLine_->setObjectName("recorderHint");
+        hintLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        hintLine_->setFont(look::systemFont(11));
+        hintLine_->setContentsMargins(8, 3, 8, 3);
+        hintLine_->setStyleSheet(
+            QStringLiteral("QLabel#recorderHint { background: rgb(64, 64, 64); color: white;"
+                           " border: 1px solid rgb(110, 110, 110); border-radius: 6px; }"));
+    }
+    hintLine_->setText(inUseHint_);
+    hintLine_->adjustSize();
+    placeHintLine();
+    hintLine_->show();
+    hintLine_->raise();
     refresh();
+}
+
+void ShortcutField::placeHintLine() {
+    if (!hintLine_) return;
+    // Under the field, its trailing edge at the field's; kept inside the window.
+    QWidget* top = window();
+    const QPoint below = mapTo(top, QPoint(width(), height() + 3));
+    const int x = std::clamp(below.x() - hintLine_->width(), 4,
+                             std::max(4, top->width() - hintLine_->width() - 4));
+    hintLine_->move(x, below.y());
+}
+
+void ShortcutField::hideEvent(QHideEvent* event) {
+    if (hintLine_) hintLine_->hide();
+    CapsuleFrame::hideEvent(event);
 }
 
 void ShortcutField::refuseReserved(const ShortcutAlreadyTakenBySystemError& error) {
@@ -206,13 +253,12 @@ QString ShortcutField::shortcutText() const {
 
 void ShortcutField::refresh() {
     const bool hasShortcut = shortcut_.get().has_value();
-    label_->setText(inUseHint_.isEmpty() ? labelText() : inUseHint_);
+    label_->setText(labelText());
     label_->setOpacity(!hasShortcut && !isRecording_ ? 0.5 : 1.0);
     label_->setEnabled(!isRecording_);
     clearButton_->setVisible(hasShortcut && !isRecording_);
     label_->setTrailingInset(hasShortcut && !isRecording_ ? clearButton_->sizeHint().width() + 4
                                                           : 0);
-    if (!isRecording_) label_->setToolTip({});
 }
 
 }  // namespace velora

@@ -3,6 +3,7 @@
 // Thread-safety: main thread.
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ class RecorderLabel final : public QAbstractButton {
         trailingInset_ = inset;
         update();
     }
+    // The font the text is drawn in: the label's, stepped down until the whole text fits
+    // the room left (the capsule keeps its size, so a long shortcut is set smaller, never cut).
+    [[nodiscard]] QFont fittedFont() const;
+    // The width the text may take.
+    [[nodiscard]] int textRoom() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +51,8 @@ class RecorderLabel final : public QAbstractButton {
 // A click starts a recording: the field then watches every key event of the application.
 // Command-Q and Command-W stop it and go on to the application; Delete and Forward Delete
 // clear the shortcut; Escape cancels; held modifiers show as symbols. A shortcut that any
-// binding already holds, or Shift+Escape, beeps and names its user in the field, and the
+// binding already holds, or Shift+Escape, beeps and names its user in a line under the field
+// ("⇧⌘E is already used by Exposure") until the next key or the end of the recording, and the
 // recording goes on; one the system reserves is
 // explained in an alert, after which the field records again. Anything else becomes the
 // bound shortcut, with only Shift, Control, Option and Command kept. One field records at a
@@ -72,23 +79,30 @@ class ShortcutField final : public CapsuleFrame {
     [[nodiscard]] QString shortcutText() const;
     [[nodiscard]] RecorderLabel* label() const { return label_; }
     [[nodiscard]] ClearButton* clearButton() const { return clearButton_; }
+    // The line under the field that names what holds a refused shortcut; empty when none.
+    [[nodiscard]] QString inUseHint() const { return inUseHint_; }
+    [[nodiscard]] QLabel* hintLine() const { return hintLine_; }
 
     // The field that started recording last (it may have stopped since).
     [[nodiscard]] static ShortcutField* currentlyRecordingField();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void refresh();
     void refuseReserved(const ShortcutAlreadyTakenBySystemError& error);
-    void showInUseHint(const QString& user);
+    void showInUseHint(const QString& keys, const QString& user);
+    void placeHintLine();
 
     Binding<std::optional<Shortcut>> shortcut_;
     std::shared_ptr<const RecorderServices> services_;
     QString shortcutText_;
-    // What already holds a refused shortcut, shown in the label until the next key.
+    // What already holds a refused shortcut, shown under the field until the next key.
     QString inUseHint_;
+    // A child of the window, laid over what stands under the field; made when first needed.
+    QPointer<QLabel> hintLine_;
     bool isRecording_ = false;
     bool monitorInstalled_ = false;
     RecorderLabel* label_;

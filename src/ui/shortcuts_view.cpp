@@ -22,7 +22,10 @@ ShortcutsView::ShortcutsView(const SettingsEnvironment& environment, QWidget* pa
     auto* search = new SearchField;
     stack->addWidget(makeSearchBox(search, 14));
     connect(search, &QLineEdit::textChanged, this,
-            [this](const QString& query) { filter_.apply(query); });
+            [this](const QString& query) { (void)filter_.apply(query); });
+    auto* noMatch = makeNoMatchLine();
+    filter_.setNoMatchLine(noMatch, tr("No shortcuts match '%1'"));
+    stack->addWidget(noMatch);
     for (const auto& category : shortcutCategories()) {
         const QString title = QString::fromUtf8(category.title);
         auto* box = new BoxFrame(6);

@@ -26,7 +26,10 @@ SlidersView::SlidersView(const SettingsEnvironment& environment, QWidget* parent
     auto* search = new SearchField;
     stack->addWidget(makeSearchBox(search, 0));
     connect(search, &QLineEdit::textChanged, this,
-            [this](const QString& query) { filter_.apply(query); });
+            [this](const QString& query) { (void)filter_.apply(query); });
+    auto* noMatch = makeNoMatchLine();
+    filter_.setNoMatchLine(noMatch, tr("No sliders match '%1'"));
+    stack->addWidget(noMatch);
 
     int boxNumber = 0;
     for (const auto& layout : sliderLayout()) {
@@ -35,9 +38,12 @@ SlidersView::SlidersView(const SettingsEnvironment& environment, QWidget* parent
         connect(box, &BoxFrame::backgroundClicked, box, [box] { endEditingSoon(box); });
         bool first = true;
         for (const auto& section : layout.sections) {
-            if (!first) box->stack()->addWidget(makeDivider(10));
+            QWidget* divider = first ? nullptr : makeDivider(10);
+            if (divider != nullptr) box->stack()->addWidget(divider);
             first = false;
-            if (section.title) box->stack()->addWidget(makeHeader(tr(section.title->data())));
+            QWidget* header = section.title ? makeHeader(tr(section.title->data())) : nullptr;
+            if (header != nullptr) box->stack()->addWidget(header);
+            filter_.addSection(box, divider, header);
             for (const LRSlider slider : section.sliders) {
                 QWidget* row =
                     slider == LRSlider::temperature

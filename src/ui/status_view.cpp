@@ -96,7 +96,9 @@ StatusLine pluginLine(const AppStatus& status, const StatusActions& actions) {
                 {},
                 {}};
     if (status.pluginAwaitsLightroomRestart)
-        return {false, QObject::tr("Companion plug-in %1 installed").arg(installed),
+        return {false,
+                QObject::tr("Companion plug-in %1 installed, loads when Lightroom restarts")
+                    .arg(installed),
                 QObject::tr("Restart Lightroom to load the plug-in"), actions.restartLightroom};
     return {true,
             QObject::tr("Companion plug-in %1 installed (the one Velora carries)").arg(installed),
@@ -111,7 +113,8 @@ StatusLine failureLine(const AppStatus& status) {
     const QString what = failure.title.isEmpty()
                              ? failure.reason
                              : failure.title + QStringLiteral(": ") + failure.reason;
-    return {false, QObject::tr("Last failure at %1: %2").arg(when, what), {}, {}};
+    // The time, then the reason on a line of its own.
+    return {false, QObject::tr("Last failure at %1:\n%2").arg(when, what), {}, {}};
 }
 
 }  // namespace
@@ -137,12 +140,21 @@ StatusView::StatusView(Observable<AppStatus>& status, StatusActions actions, QWi
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
+        // The mark and the text in one font, both from the top: the dot stands on the text's
+        // first baseline, also in a row whose button makes it taller.
         auto* mark = new QLabel(QStringLiteral("●"));
         mark->setObjectName("statusMark");
+        mark->setFont(look::systemFont(12));
         auto* text = new QLabel;
         text->setObjectName("statusText");
         text->setFont(look::systemFont(12));
         text->setWordWrap(true);
+        auto* marked = new QWidget;
+        auto* markedRow = new QHBoxLayout(marked);
+        markedRow->setContentsMargins(0, 0, 0, 0);
+        markedRow->setSpacing(6);
+        markedRow->addWidget(mark, 0, Qt::AlignTop);
+        markedRow->addWidget(text, 1, Qt::AlignTop);
         auto* button = new QPushButton;
         button->setObjectName("statusAction");
         button->setFont(look::systemFont(12));
@@ -151,14 +163,20 @@ StatusView::StatusView(Observable<AppStatus>& status, StatusActions actions, QWi
             const auto index = static_cast<std::size_t>(i);
             if (index < lines_.size() && lines_[index].run) lines_[index].run();
         });
-        row->addWidget(mark, 0, Qt::AlignTop);
-        row->addWidget(text, 1);
+        row->addWidget(marked, 1, Qt::AlignVCenter);
         row->addWidget(button, 0, Qt::AlignVCenter);
         marks_.push_back(mark);
         texts_.push_back(text);
         buttons_.push_back(button);
         box->stack()->addWidget(line);
     }
+    notice_ = new QLabel;
+    notice_->setObjectName("statusNotice");
+    notice_->setFont(look::systemFont(12));
+    notice_->setWordWrap(true);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->hide();
+    box->stack()->addWidget(notice_);
     watch_ = status.subscribeAndReceive([this](const AppStatus& now) { refresh(now); });
 }
 
@@ -175,6 +193,8 @@ void StatusView::refresh(const AppStatus& status) {
         buttons_[i]->setText(line.action);
         buttons_[i]->setVisible(!line.action.isEmpty() && static_cast<bool>(line.run));
     }
+    notice_->setText(status.notice);
+    notice_->setVisible(!status.notice.isEmpty());
 }
 
 }  // namespace velora

@@ -48,6 +48,9 @@ struct AppStatus final {
         bool operator==(const Failure&) const = default;
     };
     std::optional<Failure> lastFailure;
+    // Where the system has no settings application or browser: what would have opened
+    // ("On a Mac, System Settings would open at ..."); empty: nothing to say.
+    QString notice;
 
     bool operator==(const AppStatus&) const = default;
 };
@@ -79,7 +82,8 @@ class StatusView final : public QWidget {
     StatusView(Observable<AppStatus>& status, StatusActions actions, QWidget* parent = nullptr);
 
     // The line widgets are named "status:0" to "status:5"; a line's text label is
-    // "statusText", its button "statusAction".
+    // "statusText", its button "statusAction". Under them the notice, "statusNotice", shows
+    // while there is one.
     [[nodiscard]] static constexpr int lineCount() { return 6; }
 
   private:
@@ -90,6 +94,7 @@ class StatusView final : public QWidget {
     std::vector<QLabel*> marks_;
     std::vector<QLabel*> texts_;
     std::vector<QPushButton*> buttons_;
+    QLabel* notice_ = nullptr;
     Subscription watch_;
 };
 

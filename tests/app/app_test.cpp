@@ -1,18 +1,29 @@
 // The application as a whole on the simulated desktop: launch, engine switch, menu, URLs.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
+#include <sstream>
 
 #include "app/app_delegate.hpp"
 #include "app/file_panels.hpp"
 #include "app/model_lightroom_window.hpp"
+#include "app/scenario_player.hpp"
+#include "app/single_instance.hpp"
 #include "app/velora_menu.hpp"
+#include "simulator/scenario_world.hpp"
 #include "test_desktop.hpp"
 #include "ui/about_panel.hpp"
 #include "ui/hud_window.hpp"
@@ -59,6 +70,15 @@ QString panelText(HUDWindow* panel, const char* line) {
 
 QString panelState(HUDWindow* panel) {
     return panel->findChild<QLabel*>("hudState")->text();
+}
+
+// A scenario file written into the folder, then loaded as the application loads one.
+std::optional<Scenario> scenarioIn(const QTemporaryDir& folder, const std::string& text) {
+    const auto file = std::filesystem::path(folder.path().toStdString()) / "scenario.json";
+    std::ofstream(file) << text;
+    auto scenario = loadScenarioFile(file);
+    if (!scenario) qWarning("%s", scenario.error().text().c_str());
+    return scenario ? std::optional(std::move(*scenario)) : std::nullopt;
 }
 
 TapEvent keyEvent(std::uint32_t type, std::uint16_t keyCode, std::uint64_t flags,
@@ -433,6 +453,83 @@ class AppTest final : public QObject {
         QCOMPARE(statusAction(2)->text(), QString("Open System Preferences"));
     }
 
+    // Without trust the accessibility line carries its button: the dot stands on the text's
+    // line, and the button says what would open.
+    void statusRowsAlignAndSayWhatWouldOpen() {
+        makeDesktop();
+        desktop->accessibility.setTrusted(false);
+        desktop->eventTap.setCreationFails(true);
+        launch();
+        QCOMPARE(statusText(1), QString("No accessibility access"));
+        // The dot stands on the text's first line, though the button makes the row taller.
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        auto* line = statusLine(1);
+        auto* mark = line->findChild<QLabel*>("statusMark");
+        auto* text = line->findChild<QLabel*>("statusText");
+        QCOMPARE(mark->font(), text->font());
+        QCOMPARE(mark->mapTo(line, QPoint(0, 0)).y(), text->mapTo(line, QPoint(0, 0)).y());
+
+        // Nothing opens System Settings here: the box and the log say what would have.
+        desktop->workspace.setDefaultHandlerObserver(
+            [this](const std::string& url) { delegate->announceOpening(url); });
+        auto* notice = window().findChild<QLabel*>("statusNotice");
+        QVERIFY(!notice->isVisibleTo(&window()));
+        statusAction(1)->click();
+        const QString settings(
+            "On a Mac, System Settings would open at Privacy & Security › Accessibility.");
+        QTRY_COMPARE(notice->text(), settings);
+        QVERIFY(notice->isVisibleTo(&window()));
+        QCOMPARE(QString::fromStdString(desktop->log.lines().back().message), settings);
+        for (auto* action : menu().findChildren<QAction*>())
+            if (action->text() == "Velora Help") action->trigger();
+        QTRY_COMPARE(notice->text(),
+                     QString("On a Mac, the browser would open https://velora.app/help."));
+        desktop->workspace.setDefaultHandlerObserver({});
+    }
+
+    void aSecondLaunchOverTheSameDefaultsBringsTheWindowBack() {
+        launch();
+        window().close();
+        QVERIFY(!window().isVisible());
+        const std::string folder = home.path().toStdString();
+        SingleInstance running;
+        QVERIFY(running.listen(SingleInstance::socketName(folder + "/com.velora.app.plist")));
+        connect(&running, &SingleInstance::activationRequested, delegate.get(),
+                &AppDelegate::handleReopen);
+        // The same file, reached another way.
+        QVERIFY(SingleInstance::handOver(
+            SingleInstance::socketName(folder + "/./com.velora.app.plist")));
+        QTRY_VERIFY(window().isVisible());
+        // Another defaults file has a process of its own.
+        QVERIFY(!SingleInstance::handOver(SingleInstance::socketName(folder + "/other.plist"),
+                                          std::chrono::milliseconds(200)));
+        // A socket left by a process that ended is taken over.
+        const QString stale = SingleInstance::socketName(folder + "/stale.plist");
+        QFile left(QDir::tempPath() + "/" + stale);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+        SingleInstance next;
+        QVERIFY(next.listen(stale));
+    }
+
+    void theWindowKeepsTheStatusBoxAndTheTabSwitcherInSight() {
+        launch();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        window().resize(MainView::contentWidth, 100);
+        QCoreApplication::processEvents();
+        QVERIFY(window().minimumHeight() > 300);
+        QCOMPARE(window().height(), window().minimumHeight());
+        auto* viewport = window().mainView()->scrollArea()->viewport();
+        auto* switcher = window().findChild<QWidget*>("tabSwitcher");
+        auto* status = window().findChild<QWidget*>("statusBox");
+        QTRY_VERIFY(switcher->mapTo(viewport, QPoint(0, switcher->height())).y() <=
+                    viewport->height());
+        QVERIFY(status->mapTo(viewport, QPoint(0, 0)).y() >= 0);
+        QCOMPARE(window().mainView()->scrollArea()->verticalScrollBar()->value(), 0);
+    }
+
     void changesShowInTheHeadsUpPanelOnlyWhenAskedAndFailuresInTheStatus() {
         launch();
         const auto pid = startLightroomWithExposureBound();
@@ -448,7 +545,7 @@ class AppTest final : public QObject {
         QCOMPARE(press(exposureUp), TapVerdict::swallow);
         QTRY_VERIFY(changePanel());
         QCOMPARE(panelText(changePanel(), "hudChangeTitle"), QString("Exposure"));
-        QCOMPARE(panelText(changePanel(), "hudChangeDetail"), QString("+0.20"));
+        QCOMPARE(panelText(changePanel(), "hudChangeDetail"), QString("0.20 (+0.10)"));
 
         // The slider is gone (another module shows): the same panel says why.
         auto* shown = changePanel();
@@ -462,6 +559,93 @@ class AppTest final : public QObject {
         QVERIFY(statusText(5).startsWith("Last failure at "));
     }
 
+    void restartingLightroomReopensItWithANewProcess_data() {
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("Lightroom quits when asked") << true;
+        QTest::newRow("Lightroom's own quit is cancelled") << false;
+    }
+    void restartingLightroomReopensItWithANewProcess() {
+        QFETCH(bool, quits);
+        // A fresh home: the installer copies the plug-in while Lightroom runs and offers to
+        // restart it; the alert takes its only button, "Restart".
+        QTemporaryDir freshHome;
+        const auto scenario = scenarioIn(
+            freshHome, std::string(R"({"name": "restart", "system": {"quitsOnRequest": )") +
+                           (quits ? "true" : "false") +
+                           R"(}, "processes": [{"name": "lightroom", "pid": 501,
+                                      "lightroom": true}], "steps": []})");
+        QVERIFY(scenario);
+        desktop = makeTestDesktop(alerts, freshHome);
+        desktop->apply(*scenario);
+        launch();
+        QCOMPARE(alerts.shown().size(), std::size_t{1});
+        QCOMPARE(alerts.shown()[0].message, std::string("Restart Adobe Lightroom Classic"));
+        ModelLightroomWindow model(desktop->accessibility, desktop->eventTap, desktop->workspace,
+                                   delegate->controller());
+        auto* process = model.findChild<QLabel*>("modelProcess");
+        auto& running = delegate->controller().runningProcessIdentifiers();
+        if (!quits) {
+            // Never reopened: the line stays orange and says why, with its button.
+            QCoreApplication::processEvents();
+            QCOMPARE(running.value(), (std::vector<std::int32_t>{501}));
+            QTRY_VERIFY(statusText(4).endsWith("installed, loads when Lightroom restarts"));
+            QVERIFY(statusAction(4)->isVisibleTo(&window()));
+            QCOMPARE(statusAction(4)->text(), QString("Restart Lightroom to load the plug-in"));
+            return;
+        }
+        QTRY_VERIFY(!running.value().empty() && running.value().front() != 501);
+        const auto reopened = running.value().front();
+        QCOMPARE(desktop->scenarioRunner()->pidOf("lightroom"), reopened);
+        QVERIFY(desktop->accessibility.modelName(reopened).has_value());
+        QTRY_VERIFY2(statusText(4).endsWith("(the one Velora carries)"), qPrintable(statusText(4)));
+        QVERIFY(!statusAction(4)->isVisibleTo(&window()));
+        model.refresh();
+        QVERIFY2(process->text().startsWith(QStringLiteral("Process %1,").arg(reopened)),
+                 qPrintable(process->text()));
+        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0"));
+    }
+
+    void playEndsWithTheSlidersOfSimulate_data() {
+        QTest::addColumn<QString>("file");
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(VELORA_SOURCE_DIR) / "examples")) {
+            const auto name = entry.path().filename().string();
+            if (entry.path().extension() != ".json" || name.ends_with("-mapping.json")) continue;
+            QTest::newRow(name.c_str()) << QString::fromStdString(entry.path().string());
+        }
+    }
+    void playEndsWithTheSlidersOfSimulate() {
+        QFETCH(QString, file);
+        auto scenario = loadScenarioFile(file.toStdString());
+        QVERIFY(scenario);
+        const auto expected = runScenario(*scenario)["sliders"];
+
+        QTemporaryDir freshHome;
+        desktop = makeTestDesktop(alerts, freshHome);
+        desktop->apply(*scenario);
+        launch();
+        if (const auto& mapping = scenario->configuration.mappingFile)
+            QVERIFY(delegate->engine()->mapping().importMappings(*mapping).has_value());
+        std::ostringstream output;
+        ScenarioPlayer player(
+            *scenario, *desktop->scenarioRunner(),
+            ScenarioCoreHandles{&delegate->engine()->isEnabled(),
+                                &delegate->store(),
+                                {},
+                                [this](std::size_t button) { alerts.queueAnswer(button); }},
+            output, std::chrono::milliseconds(0));
+        player.start();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isFinished(), 60000);
+        QCOMPARE(QString::fromStdString(desktop->scenarioRunner()->sliderValues().dump()),
+                 QString::fromStdString(expected.dump()));
+        // The demo's own notes: Exposure ends at 0.2, the key typed into the field passed.
+        if (file.endsWith("demo.json"))
+            QCOMPARE(QString::fromStdString(desktop->scenarioRunner()
+                                                ->sliderValues()["lightroom"]["slider.exposure"]
+                                                .dump()),
+                     QString("0.2"));
+    }
+
     void theModelLightroomWindowFollowsWhatReachesIt() {
         launch();
         const auto pid = startLightroomWithExposureBound();
@@ -470,10 +654,32 @@ class AppTest final : public QObject {
         QCOMPARE(model.windowTitle(), QString("Lightroom Classic (model)"));
         QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0"));
         QCOMPARE(model.lastArrival(), QString("Nothing has reached Lightroom yet."));
+        // Rows are told apart where titles repeat; the columns show their names whole.
+        QCOMPARE(model.rowTitle("hueRed"), std::optional<QString>("HSL Hue: Red"));
+        QCOMPARE(model.rowTitle("luminanceRed"), std::optional<QString>("HSL Luminance: Red"));
+        QCOMPARE(model.rowTitle("grainAmount"), std::optional<QString>("Grain: Amount"));
+        QCOMPARE(model.rowTitle("exposure"), std::optional<QString>("Exposure"));
+        std::set<QString> titles;
+        for (const LRSlider slider : allCases<LRSlider>())
+            QVERIFY2(titles.insert(ModelLightroomWindow::sliderRowTitle(slider)).second,
+                     qPrintable(ModelLightroomWindow::sliderRowTitle(slider)));
+        model.show();
+        auto* controls = model.findChild<QTreeWidget*>("modelControls");
+        for (int column = 1; column < 3; ++column) {
+            const QString name = controls->headerItem()->text(column);
+            QVERIFY2(controls->header()->sectionSize(column) >=
+                         controls->header()->fontMetrics().horizontalAdvance(name),
+                     qPrintable(name));
+        }
 
+        // Two writes are counted as such.
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
         model.refresh();
-        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0.10"));
+        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0.20"));
+        QCOMPARE(model.lastArrival(), QString("Written: Exposure = 0.20"));
+        QCOMPARE(model.arrivalCounts(),
+                 QString("Reached Lightroom: 2 writes, 0 presses, 0 keys, 0 command URLs"));
 
         // A menu command pressed through Accessibility, then a command URL to the plug-in.
         const auto clipping = desktop->accessibility.element(pid, "menu.showClipping");
@@ -485,6 +691,18 @@ class AppTest final : public QObject {
         model.refresh();
         QVERIFY2(model.lastArrival().startsWith("Command URL: lightroom://com.plugin.velora/"),
                  qPrintable(model.lastArrival()));
+        // A long URL is cut in its middle on screen, whole in the tooltip.
+        const std::vector<PluginQueryItem> longQuery{{"names", std::string(300, 'x') + "end"}};
+        QVERIFY(delegate->controller().sendCommand("developPresets", longQuery, pid));
+        model.refresh();
+        auto* line = model.findChild<QLabel*>("modelLastArrival");
+        QVERIFY(line->text().contains(QChar(0x2026)));
+        QVERIFY(line->text().startsWith("Command URL: lightroom://"));
+        QVERIFY(line->text().endsWith("end"));
+        QCOMPARE(line->toolTip(), model.lastArrival());
+        QVERIFY(model.lastArrival().endsWith("end"));
+        QVERIFY2(model.arrivalCounts().endsWith("1 press, 0 keys, 2 command URLs"),
+                 qPrintable(model.arrivalCounts()));
     }
 };
 

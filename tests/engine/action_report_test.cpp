@@ -48,6 +48,7 @@ TEST(ActionReports, APerformedSliderStepReportsTheValueWrittenAndTheLimits) {
     ASSERT_TRUE(report.slider);
     EXPECT_EQ(sliderValueText(LRSlider::exposure, *report.slider), "+0.10");
     EXPECT_EQ(report.slider->minimum, -5);
+    EXPECT_EQ(report.slider->previous, 0);
 }
 
 TEST(ActionReports, FailuresCarryTheErrorValueAndAPlainReason) {
@@ -118,6 +119,28 @@ TEST(SliderValueText, FollowsTheSlidersPrecisionAndSign) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sliderValueText(c.slider, c.reading), c.text);
+    }
+}
+
+TEST(SliderChangeText, ShowsTheNewValueThenTheChangeWithItsSign) {
+    struct Case {
+        LRSlider slider;
+        LRSliderReading reading;
+        const char* text;
+    };
+    const Case cases[] = {
+        // A decrease from 0.20 must not read like a rise.
+        {LRSlider::exposure, {0.1, -5, 5, 0.2}, "0.10 (\u22120.10)"},
+        {LRSlider::exposure, {0.3, -5, 5, 0.2}, "0.30 (+0.10)"},
+        {LRSlider::exposure, {-0.2, -5, 5, -0.1}, "-0.20 (\u22120.10)"},
+        {LRSlider::contrast, {30, -100, 100, 20}, "30 (+10)"},
+        {LRSlider::temperature, {5502, 2000, 50000, 5500}, "5502 (+2)"},
+        {LRSlider::exposure, {5, -5, 5, 5}, "5.00 (at its limit)"},
+        {LRSlider::contrast, {-100, -100, 100, -100}, "-100 (at its limit)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(sliderChangeText(c.slider, c.reading), c.text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/event_tap.hpp"
+#include "simulator/scenario_runner.hpp"
 
 namespace velora {
 namespace {
@@ -92,6 +93,8 @@ TEST(Scenario, RefusesFaultsWithTheirPath) {
         {R"({"name": 3})", "name: expected a text, found 3"},
         {R"({"steps": null})", "steps: is missing"},
         {R"({"colour": 1})", "colour: is not a member this object takes"},
+        {R"({"system": {"quitsOnRequest": "yes"}})",
+         R"(system.quitsOnRequest: expected true or false, found "yes")"},
         {R"({"system": {"inputMonitoring": "maybe"}})",
          R"(system.inputMonitoring: expected "granted", "denied" or "unknown", found "maybe")"},
         {R"({"processes": [{"name": "a", "pid": 0}]})",
@@ -201,6 +204,46 @@ TEST(Scenario, ReadsSecureKeyboardEntryAsSettingAndStep) {
         auto faulty = withPatch(Json::parse(patch));
         ASSERT_FALSE(faulty);
         EXPECT_TRUE(faulty.error().text().starts_with(error)) << faulty.error().text();
+    }
+}
+
+// A Lightroom asked to quit ends; opened again from its bundle, the new process has the same
+// model, fresh, under the same name, and keys aimed at the old one reach it. Unless the
+// scenario has it cancel its quit.
+TEST(ScenarioRunner, ARestartedLightroomComesBackWithItsModel) {
+    for (const bool quits : {true, false}) {
+        SCOPED_TRACE(quits);
+        auto scenario =
+            withPatch(Json{{"system", {{"quitsOnRequest", quits}}}, {"steps", Json::array()}});
+        ASSERT_TRUE(scenario) << scenario.error().text();
+        SimulatedWorkspace workspace;
+        SimulatedAccessibility accessibility;
+        SimulatedEventTap eventTap;
+        SimulatedInputAccess inputAccess;
+        ScenarioRunner runner(
+            *scenario, ScenarioDesktopPorts{workspace, accessibility, eventTap, inputAccess});
+        runner.launchDesktop();
+        const auto slider = accessibility.element(501, "slider.exposure");
+        ASSERT_TRUE(slider);
+        ASSERT_TRUE(accessibility.setAttribute(*slider, "AXValue", AXValue(1.5)));
+
+        // What the restart does: a quit request, then, once it ended, its bundle opened.
+        EXPECT_TRUE(workspace.terminate(501));
+        const auto running = workspace.runningApplications();
+        if (!quits) {
+            ASSERT_EQ(running.size(), 2u);
+            EXPECT_EQ(runner.pidOf("lightroom"), 501);
+            continue;
+        }
+        ASSERT_EQ(running.size(), 1u);  // the Finder
+        workspace.openApplication(*scenario->processes[0].bundlePath,
+                                  OpenOptions{false, false, false});
+        const auto reopened = runner.pidOf("lightroom");
+        EXPECT_NE(reopened, 501);
+        EXPECT_EQ(workspace.runningApplications().back().processIdentifier, reopened);
+        EXPECT_TRUE(accessibility.modelName(reopened));
+        EXPECT_EQ(runner.processName(reopened), "lightroom");
+        EXPECT_EQ(runner.sliderValues()["lightroom"]["slider.exposure"], 0.0);  // fresh
     }
 }
 

@@ -1,6 +1,8 @@
 // The shortcut recorder: its state machine driven by key sequences, and its looks.
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <map>
 #include <set>
 
 #include "catalogue/shortcut_formatter.hpp"
@@ -131,6 +133,7 @@ class ShortcutFieldTest final : public QObject {
 
   private slots:
     void init() {
+        hotKeys.setHotKeys({HotKey{49, command}});
         beeps = 0;
         storedElsewhere.clear();
         stored.set(std::nullopt);
@@ -220,8 +223,11 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(stored.value(), after);
         QCOMPARE(field->isRecording(), recording);
         QCOMPARE(field->labelText(), label);
-        // A refused shortcut leaves a hint in the label until the next key.
-        QCOMPARE(field->label()->text(), recording && beepCount > 0 ? QString("In use") : label);
+        // A refused shortcut leaves a hint under the field until the next key; the capsule
+        // keeps its own text.
+        QCOMPARE(field->label()->text(), label);
+        QCOMPARE(field->inUseHint(),
+                 recording && beepCount > 0 ? QString("⌘B is already in use") : QString());
         QCOMPARE(beeps, beepCount);
         QCOMPARE(target->pressesReceived, passedOn);
         QVERIFY(alerts.shown().empty());
@@ -282,29 +288,102 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(field->labelText(), QString("⌘"));
     }
 
-    void aRefusedShortcutNamesItsUserAndShiftEscapeIsRefused() {
+    void aRefusedShortcutNamesItsUserUnderTheFieldUntilTheNextKey() {
         services->shortcutUser = [](std::int64_t key, std::uint64_t flags) {
-            return key == 11 && flags == command ? std::string("Rotate Left") : std::string();
+            return key == 14 && flags == (shift | command) ? std::string("Exposure")
+                                                           : std::string();
         };
-        storedElsewhere.insert({11, command});
+        storedElsewhere.insert({14, shift | command});
+        QWidget& window = *this->window;
+        window.resize(400, 200);
+        field->move(280, 20);
         field->startRecording();
-        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 11, command}));
-        QCOMPARE(field->label()->text(), QString("Used: Rotate Left"));
-        QVERIFY(field->label()->toolTip().contains("Rotate Left"));
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 56, shift}));
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 14, shift | command}));
+        const QString sentence("⇧⌘E is already used by Exposure");
+        QCOMPARE(field->inUseHint(), sentence);
+        auto* line = window.findChild<QLabel*>("recorderHint");
+        QVERIFY(line != nullptr);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), sentence);  // whole, not cut
+        QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(sentence));
+        QVERIFY(line->geometry().top() >= field->geometry().bottom());  // under the field
+        QVERIFY(line->geometry().right() <= window.width());
+        // Letting the modifiers go keeps it, as does pressing another modifier.
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 55, shift}));
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 56, 0}));
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 58, option}));
+        QCOMPARE(field->inUseHint(), sentence);
+        QVERIFY(line->isVisible());
+        QCOMPARE(field->label()->text(), QString("⌥"));
         // Shift+Escape: the engine takes it first everywhere, so it can never run.
         QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 53, shift}));
         QCOMPARE(beeps, 2);
         QVERIFY(field->isRecording());
         QCOMPARE(stored.value(), std::nullopt);
-        QCOMPARE(field->label()->text(), QString("Used: Velora on/off"));
-        // The next key takes the hint away.
-        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::flagsChanged, 56, shift}));
-        QCOMPARE(field->label()->text(), QString("⇧"));
+        QCOMPARE(field->inUseHint(), QString("⇧⎋ is already used by Velora on/off"));
+        // The next key takes it away; so does the end of the recording.
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 0, command}));
+        QVERIFY(field->inUseHint().isEmpty());
+        QVERIFY(!line->isVisible());
+        field->startRecording();
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, 14, shift | command}));
+        QVERIFY(line->isVisible());
+        field->stopRecording();
+        QVERIFY(!line->isVisible());
+    }
+
+    void aFreshMacsSystemShortcutsAreRefused_data() {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<qulonglong>("flags");
+        for (const auto& entry : freshMacSystemHotKeys())
+            QTest::newRow(std::string(entry.name).c_str())
+                << int{entry.hotKey.keyCode} << qulonglong{entry.hotKey.modifierFlags};
+    }
+    void aFreshMacsSystemShortcutsAreRefused() {
+        QFETCH(int, keyCode);
+        QFETCH(qulonglong, flags);
+        hotKeys = SimulatedSystemHotKeys::freshMac();
+        field->startRecording();
+        QVERIFY(field->handleRecordingEvent({RecordingEvent::Kind::keyDown, keyCode, flags}));
+        QCOMPARE(alerts.shown().size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(alerts.shown()[0].message).contains("system-wide"));
+        QCOMPARE(stored.value(), std::nullopt);
+    }
+
+    void theFreshMacTableHoldsTheDefaultsByTheirNumbers() {
+        // Each symbolic hot key once; a few that users meet first, with their keys.
+        std::map<int, HotKey> byNumber;
+        for (const auto& entry : freshMacSystemHotKeys())
+            QVERIFY(byNumber.emplace(entry.symbolicNumber, entry.hotKey).second);
+        QCOMPARE(byNumber.at(64), (HotKey{49, command}));           // Spotlight
+        QCOMPARE(byNumber.at(65), (HotKey{49, option | command}));  // Finder search
+        QCOMPARE(byNumber.at(60), (HotKey{49, control}));           // input source
+        QCOMPARE(byNumber.at(28), (HotKey{20, shift | command}));   // ⇧⌘3
+        QCOMPARE(byNumber.at(184), (HotKey{23, shift | command}));  // ⇧⌘5
+        QCOMPARE(byNumber.at(27), (HotKey{50, command}));           // ⌘`
+        QCOMPARE(byNumber.at(98), (HotKey{44, shift | command}));   // ⇧⌘/
+        QCOMPARE(byNumber.at(12), (HotKey{122, control}));          // ⌃F1
+        QCOMPARE(byNumber.at(57), (HotKey{100, control}));          // ⌃F8
+        QCOMPARE(byNumber.size(), std::size_t{24});
     }
 
     void aLongShortcutKeepsClearOfTheClearButton() {
         stored.set(Shortcut(111, control | option | shift | command));  // ⌃⌥⇧⌘F12
         QVERIFY(field->clearButton()->isVisible());
+        // Whole, in a smaller font, in a capsule of the usual size.
+        QCOMPARE(field->label()->text(), QString("⌃⌥⇧⌘F12"));
+        QCOMPARE(field->size(), ShortcutField::frameSize);
+        const QFont fitted = field->label()->fittedFont();
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(field->label()->text()) <=
+                field->label()->textRoom());
+        // Where the room is short, the font steps down rather than the text being cut.
+        field->label()->setTrailingInset(28);
+        const QFont smaller = field->label()->fittedFont();
+        QVERIFY(smaller.pixelSize() < field->label()->font().pixelSize());
+        QVERIFY(QFontMetricsF(smaller).horizontalAdvance(field->label()->text()) <=
+                field->label()->textRoom());
+        field->label()->setTrailingInset(field->clearButton()->sizeHint().width() + 4);
         const QImage image = field->grab().toImage();
         // No text is drawn under the clear button's left edge: the column just left of it
         // is plain capsule.

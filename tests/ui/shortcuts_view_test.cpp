@@ -175,6 +175,15 @@ class ShortcutsViewTest final : public QObject {
             QTest::keyClick(search, Qt::Key_Backspace);
         }
         QCOMPARE(visibleRows().size(), 165);
+
+        // Nothing found: a line says so, and goes with the next match.
+        auto* noMatch = view->findChild<QLabel*>("noMatch");
+        QVERIFY(!noMatch->isVisibleTo(view.get()));
+        QTest::keyClicks(search, "zzz");
+        QVERIFY(noMatch->isVisibleTo(view.get()));
+        QCOMPARE(noMatch->text(), QString("No shortcuts match 'zzz'"));
+        search->clear();
+        QVERIFY(!noMatch->isVisibleTo(view.get()));
     }
 
     void commandFFocusesTheSearchAndEscapeClearsIt() {

@@ -65,9 +65,10 @@ class SlidersViewTest final : public QObject {
         auto* stack = view->layout();
         QCOMPARE(stack->itemAt(0)->widget()->objectName(), QString("settingsBox"));
         QCOMPARE(stack->itemAt(1)->widget()->objectName(), QString("searchBox"));
+        QCOMPARE(stack->itemAt(2)->widget()->objectName(), QString("noMatch"));
         QStringList boxes;
         int rows = 0;
-        for (int i = 2; i < stack->count(); ++i) {
+        for (int i = 3; i < stack->count(); ++i) {
             auto* box = stack->itemAt(i)->widget();
             boxes << box->objectName();
             rows +=
@@ -95,6 +96,45 @@ class SlidersViewTest final : public QObject {
         auto* hue = view->findChild<BoxFrame*>("sliderBox3");
         QVERIFY(hue->findChild<QWidget*>("header:Saturation"));
         QVERIFY(hue->findChild<QWidget*>("header:Luminance"));
+    }
+
+    void searchHidesSectionsAndDividersLeftWithoutARow() {
+        build();
+        auto* search = view->findChild<QLineEdit*>("searchField");
+        auto shown = [this](BoxFrame* box) {
+            QStringList parts;
+            for (int i = 0; i < box->stack()->count(); ++i) {
+                auto* widget = box->stack()->itemAt(i)->widget();
+                if (widget == nullptr || !widget->isVisibleTo(view)) continue;
+                const QString name = widget->objectName();
+                if (name.startsWith("header:") || name == "divider") parts << name;
+            }
+            return parts;
+        };
+        auto* basic = view->findChild<BoxFrame*>("sliderBox1");
+        auto* colour = view->findChild<BoxFrame*>("sliderBox3");
+        // Left of the rows, where the scroll bar cannot reach: it must not move.
+        auto* searchBox = view->findChild<QWidget*>("searchBox");
+        const int left = searchBox->mapTo(window.get(), QPoint(0, 0)).x();
+        const int right = searchBox->mapTo(window.get(), QPoint(searchBox->width(), 0)).x();
+
+        search->setText("exposure");  // the first section only: no divider under it
+        QCOMPARE(shown(basic), QStringList{"header:Basic"});
+        search->setText("crop");  // the untitled section only
+        QCOMPARE(shown(basic), QStringList{});
+        search->setText("red");  // a match in each section of the colour box
+        QCOMPARE(shown(colour), (QStringList{"header:Hue", "divider", "header:Saturation",
+                                             "divider", "header:Luminance"}));
+        search->setText("zzz");
+        auto* noMatch = view->findChild<QLabel*>("noMatch");
+        QVERIFY(noMatch->isVisibleTo(view));
+        QCOMPARE(noMatch->text(), QString("No sliders match 'zzz'"));
+        QCoreApplication::processEvents();
+        QCOMPARE(searchBox->mapTo(window.get(), QPoint(0, 0)).x(), left);
+        QCOMPARE(searchBox->mapTo(window.get(), QPoint(searchBox->width(), 0)).x(), right);
+        search->clear();
+        QVERIFY(!noMatch->isVisibleTo(view));
+        QCOMPARE(shown(basic), (QStringList{"header:Basic", "divider"}));
     }
 
     void amountsShowOnlyWithPersonalizedChanges() {

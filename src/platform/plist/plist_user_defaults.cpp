@@ -240,7 +240,18 @@ void PlistUserDefaults::remove(const std::string& key) {
 }
 
 bool PlistUserDefaults::synchronize() {
-    std::lock_guard lock(writeMutex_);
+    return synchronize(std::chrono::milliseconds::max());
+}
+
+bool PlistUserDefaults::synchronize(std::chrono::milliseconds maxWait) {
+    std::unique_lock lock(writeMutex_, std::defer_lock);
+    if (maxWait == std::chrono::milliseconds::max()) {
+        lock.lock();
+    } else if (!lock.try_lock_for(maxWait)) {
+        report("the user defaults file " + file_.string() +
+               " was being written elsewhere too long; the latest changes were not written.");
+        return false;
+    }
     if (!writable_) return false;
     auto changes = takeChanges();
     if (changes.empty()) return true;

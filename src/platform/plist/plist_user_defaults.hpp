@@ -72,6 +72,9 @@ class PlistUserDefaults final : public UserDefaultsStore {
     // first time. False when the write failed (the file is then as it was, and the changes
     // are written by the next call).
     bool synchronize() override;
+    // The same, waiting at most `maxWait` for a write under way on another thread (at quit,
+    // which must not hang); false when the wait ran out.
+    bool synchronize(std::chrono::milliseconds maxWait);
 
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
     // Where an unreadable file was moved at start.
@@ -95,7 +98,7 @@ class PlistUserDefaults final : public UserDefaultsStore {
     Options options_;
     std::optional<std::filesystem::path> movedAside_;
     bool writable_;
-    std::mutex writeMutex_;
+    std::timed_mutex writeMutex_;
     // Keys whose values cannot be read exactly, with why; and those already reported.
     mutable std::mutex unreadableMutex_;
     std::map<std::string, std::string, std::less<>> unreadable_;

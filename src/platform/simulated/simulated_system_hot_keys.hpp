@@ -1,7 +1,9 @@
 #pragma once
 
-// Thread-safety: main thread.
+// Thread-safety: main thread (the table: constant data, any thread).
 
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,11 +11,27 @@
 
 namespace velora {
 
-// The system-wide hot keys a test sets (none at the start).
+// A system-wide shortcut a fresh Mac enables: its symbolic hot-key number (the key of its
+// entry in CopySymbolicHotKeys and com.apple.symbolichotkeys), what it does, and its keys.
+struct DefaultSystemHotKey final {
+    int symbolicNumber = 0;
+    std::string_view name;
+    HotKey hotKey;
+};
+
+// The symbolic hot keys a fresh macOS 14 enables, after Apple's list of Mac keyboard
+// shortcuts: Spotlight, input sources, Mission Control and spaces, screenshots, the next
+// window, the Dock, Help and the Control-F1 to Control-F8 keyboard-navigation keys.
+[[nodiscard]] std::span<const DefaultSystemHotKey> freshMacSystemHotKeys();
+
+// The system-wide hot keys a test sets (none at the start), or those of a fresh Mac.
 class SimulatedSystemHotKeys final : public SystemHotKeys {
   public:
     SimulatedSystemHotKeys() = default;
     explicit SimulatedSystemHotKeys(std::vector<HotKey> hotKeys) : hotKeys_(std::move(hotKeys)) {}
+
+    // The hot keys of freshMacSystemHotKeys.
+    [[nodiscard]] static SimulatedSystemHotKeys freshMac();
 
     [[nodiscard]] std::vector<HotKey> enabledHotKeys() const override { return hotKeys_; }
 

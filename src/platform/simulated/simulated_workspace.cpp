@@ -42,10 +42,21 @@ bool SimulatedWorkspace::openURL(const std::string& url, const std::string& appl
 }
 
 bool SimulatedWorkspace::openURLWithDefaultHandler(const std::string& url) {
-    std::lock_guard lock(mutex_);
-    if (!defaultHandlerAvailable_) return false;
-    defaultHandlerURLs_.push_back(url);
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        if (!defaultHandlerAvailable_) return false;
+        defaultHandlerURLs_.push_back(url);
+        observer = defaultHandlerObserver_;
+    }
+    if (observer) observer(url);
     return true;
+}
+
+void SimulatedWorkspace::setDefaultHandlerObserver(
+    std::function<void(const std::string&)> observer) {
+    std::lock_guard lock(mutex_);
+    defaultHandlerObserver_ = std::move(observer);
 }
 
 void SimulatedWorkspace::openApplication(const std::string& applicationPath,

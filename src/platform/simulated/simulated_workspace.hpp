@@ -8,6 +8,7 @@
 // read what Velora asked of the workspace.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -85,6 +86,9 @@ class SimulatedWorkspace final : public Workspace {
     void setQuitsOnRequest(bool quits);
     // When set, opening a known bundle launches a new process from it. Off at the start.
     void setLaunchesOnOpen(bool launches);
+    // Told, on the opening thread and outside the lock, of each URL opened with its default
+    // handler (the application says what would have opened).
+    void setDefaultHandlerObserver(std::function<void(const std::string&)> observer);
     // Whether openURLWithDefaultHandler finds a handler. On at the start.
     void setDefaultHandlerAvailable(bool available);
     void setOperatingSystemMajorVersion(int version);
@@ -114,6 +118,7 @@ class SimulatedWorkspace final : public Workspace {
     bool quitsOnRequest_ = false;
     bool launchesOnOpen_ = false;
     bool defaultHandlerAvailable_ = true;
+    std::function<void(const std::string&)> defaultHandlerObserver_;
     int operatingSystemMajorVersion_ = 14;
     std::vector<OpenedURLRequest> openedURLs_;
     std::vector<std::string> defaultHandlerURLs_;
