@@ -73,8 +73,12 @@ void RowFilter::apply(const QString& query) {
     std::set<QWidget*> allBoxes;
     for (const auto& [box, row, title] : rows_) {
         QStringList shortcuts;
-        for (const auto* field : row->findChildren<ShortcutField*>())
+        for (const auto* field : row->findChildren<ShortcutField*>()) {
             shortcuts << field->shortcutText();
+            // The Lightroom command a binding takes over is found by its name too.
+            if (const auto command = field->takenOverCommand(); !command.isEmpty())
+                shortcuts << command;
+        }
         const bool shown = matchesSearch(query, title, shortcuts);
         row->setVisible(shown);
         allBoxes.insert(box);

@@ -31,7 +31,8 @@ class SearchField final : public QLineEdit {
 };
 
 // The rows of a tab, by box, and the filter over them. Shortcut texts are read from the
-// row's recorders at each filtering, so a shortcut recorded a moment ago is found.
+// row's recorders at each filtering, so a shortcut recorded a moment ago is found; so are
+// the names of the Lightroom commands the row's shortcuts take over.
 class RowFilter final {
   public:
     void addRow(QWidget* box, QWidget* row, const QString& title);
