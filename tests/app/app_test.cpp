@@ -115,7 +115,7 @@ class AppTest final : public QObject {
 
     // A Lightroom Classic with the model window, started after launch (so the installer has
     // no restart to offer), with Exposure's increase bound to Command-Shift-E.
-    std::int32_t startLightroomWithExposureBound() {
+    std::int32_t startLightroomWithExposureBound(std::chrono::microseconds callDelay = {}) {
         const auto pid = desktop->workspace.launch(SimulatedApplication{
             0, std::string(lightroomBundleIdentifier), "Adobe Lightroom Classic",
             "/Applications/LrC.app", "14.3", false});
@@ -126,6 +126,7 @@ class AppTest final : public QObject {
                                                       "lightroom-classic-14.json")
                         .has_value());
         }();
+        desktop->accessibility.setCallDelay(pid, callDelay);
         delegate->store()
             .registrar(LRSlider::exposure)
             .setValue(LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, 0x120000}});
@@ -434,6 +435,43 @@ class AppTest final : public QObject {
         QCOMPARE(changePanel(), shown);
         QTRY_VERIFY(statusText(5).endsWith("Exposure: not found: is the Develop module open?"));
         QVERIFY(statusText(5).startsWith("Last failure at "));
+    }
+
+    void lightroomsShortcutsAreReadOnTheAutomationThreadWhileKeysGoOn() {
+        launch();
+        auto& shortcuts = delegate->lightroomShortcuts();
+        // The window is open and Lightroom does not run: nothing is known, nothing guessed.
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::notRunning);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000), std::string());
+
+        // Lightroom starts slow: every call into it takes a millisecond, so the walk over its
+        // menus takes about half a second.
+        const auto pid = startLightroomWithExposureBound(std::chrono::milliseconds(1));
+        QTRY_COMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+        const auto exposure = desktop->accessibility.element(pid, "slider.exposure");
+        QVERIFY(exposure);
+
+        // A bound key while the walk runs: the main thread decides it at once, and the window
+        // keeps answering, long before the walk is done.
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+        window().resize(620, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(window().size(), QSize(620, 700));
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+
+        QTRY_COMPARE_WITH_TIMEOUT(shortcuts.state().value(), LightroomShortcutsState::known, 20000);
+        // The key's action ran too, between two menus of the walk or after it.
+        QTRY_COMPARE(std::get<double>(*desktop->accessibility.attribute(*exposure, "AXValue")),
+                     0.1);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000),
+                 std::string("File › Export..."));
+        QCOMPARE(shortcuts.menuBarTitles().at(2), std::string("File"));
+
+        // Lightroom quits: nothing is known any more.
+        QVERIFY(desktop->workspace.terminate(pid));
+        QTRY_COMPARE(shortcuts.state().value(), LightroomShortcutsState::notRunning);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000), std::string());
     }
 
     void theModelLightroomWindowFollowsWhatReachesIt() {
