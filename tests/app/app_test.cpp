@@ -127,6 +127,14 @@ class AppTest final : public QObject {
                         .has_value());
         }();
         desktop->accessibility.setCallDelay(pid, callDelay);
+        // The open settings window reads Lightroom's menus as it starts; a quick Lightroom's walk
+        // is waited for, so that a test's keys do not queue behind it.
+        [&] {
+            if (callDelay == std::chrono::microseconds{0} && delegate->currentWindow() &&
+                delegate->currentWindow()->isVisible())
+                QTRY_COMPARE(delegate->lightroomShortcuts().state().value(),
+                             LightroomShortcutsState::known);
+        }();
         delegate->store()
             .registrar(LRSlider::exposure)
             .setValue(LRSliderConfiguration{std::nullopt, std::nullopt, Shortcut{14, 0x120000}});
@@ -455,9 +463,9 @@ class AppTest final : public QObject {
         // keeps answering, long before the walk is done.
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
         QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
-        window().resize(620, 700);
-        QCoreApplication::processEvents();
-        QCOMPARE(window().size(), QSize(620, 700));
+        bool served = false;
+        queue->post([&served] { served = true; });
+        QTRY_VERIFY(served);
         QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
 
         QTRY_COMPARE_WITH_TIMEOUT(shortcuts.state().value(), LightroomShortcutsState::known, 20000);
@@ -469,7 +477,7 @@ class AppTest final : public QObject {
         QCOMPARE(shortcuts.menuBarTitles().at(2), std::string("File"));
 
         // Lightroom quits: nothing is known any more.
-        QVERIFY(desktop->workspace.terminate(pid));
+        QVERIFY(desktop->workspace.quit(pid));
         QTRY_COMPARE(shortcuts.state().value(), LightroomShortcutsState::notRunning);
         QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000), std::string());
     }
@@ -484,8 +492,10 @@ class AppTest final : public QObject {
         QCOMPARE(model.lastArrival(), QString("Nothing has reached Lightroom yet."));
 
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
-        model.refresh();
-        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0.10"));
+        // The action runs on the automation thread, behind the walk over Lightroom's menus
+        // that its start began while the window is open.
+        QTRY_COMPARE((model.refresh(), model.shownValue("exposure")),
+                     std::optional<QString>("0.10"));
 
         // A menu command pressed through Accessibility, then a command URL to the plug-in.
         const auto clipping = desktop->accessibility.element(pid, "menu.showClipping");
