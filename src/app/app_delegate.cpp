@@ -54,6 +54,9 @@ AppDelegate::AppDelegate(AppPorts ports, QtMainQueue& queue, FilePanels& panels)
       controller_(ports_.workspace, queue_, ports_.alerts, ports_.pluginLocations),
       actionContext_{ports_.accessibility, ports_.eventTap, controller_, store_},
       perms_(ports_.inputAccess, ports_.alerts, ports_.log, ports_.workspace, queue_),
+      lightroomShortcuts_(controller_, ports_.accessibility, automation_, queue_,
+                          ports_.keyboardLayout,
+                          messagingTimeoutSetting(ports_.userDefaults, ports_.log)),
       hud_([this](std::chrono::milliseconds delay, std::function<void()> work) {
           queue_.postAfter(delay, std::move(work));
       }),
@@ -100,6 +103,10 @@ std::shared_ptr<RecorderServices> AppDelegate::makeRecorderServices() {
     services->ensureNotTakenBySystem = [this](std::int64_t keyCode, std::uint64_t flags) {
         return validator_.ensureNotTakenBySystem(keyCode, flags);
     };
+    services->lightroomCommand = [this](std::int64_t keyCode, std::uint64_t flags) {
+        return lightroomShortcuts_.command(keyCode, flags);
+    };
+    services->lightroomShortcuts = &lightroomShortcuts_.state();
     services->beep = [] { QApplication::beep(); };
     services->alerts = &ports_.alerts;
     return services;
@@ -214,6 +221,8 @@ void AppDelegate::showSetupFailure(LREngineError error) {
 
 void AppDelegate::showMainWindow() {
     if (currentWindow_) currentWindow_->hide();
+    // Known before the tabs are made, so they start from what is known now.
+    lightroomShortcuts_.setWindowOpen(true);
     const SettingsEnvironment environment{store_, services_, controller_, QLocale()};
     auto makeTab = [environment](int index) -> QWidget* {
         switch (index) {
@@ -267,7 +276,10 @@ void AppDelegate::openURLs(const std::vector<std::string>& urls) {
     queue_.post([this, url = urls.front()] { (void)controller_.handleAnswerURL(url); });
 }
 
-bool AppDelegate::eventFilter(QObject*, QEvent* event) {
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == currentWindow_.data() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        lightroomShortcuts_.setWindowOpen(event->type() == QEvent::Show);
     if (event->type() == QEvent::FileOpen) {
         const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
         if (url.scheme() == QStringLiteral("velora")) {

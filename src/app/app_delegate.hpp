@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_ports.hpp"
+#include "app/lightroom_shortcuts.hpp"
 #include "app/status_monitor.hpp"
 #include "app/velora_menu.hpp"
 #include "automation/action_context.hpp"
@@ -70,6 +71,8 @@ class AppDelegate final : public QObject {
     // None before launch has finished.
     [[nodiscard]] StatusMonitor* statusMonitor() const { return statusMonitor_.get(); }
     [[nodiscard]] HeadsUpDisplay& headsUpDisplay() { return hud_; }
+    // Lightroom's own shortcuts, as the settings window shows them.
+    [[nodiscard]] LightroomShortcuts& lightroomShortcuts() { return lightroomShortcuts_; }
     [[nodiscard]] std::shared_ptr<const RecorderServices> recorderServices() const {
         return services_;
     }
@@ -98,6 +101,8 @@ class AppDelegate final : public QObject {
     AXPerms perms_;
     // The automation thread; it stops after the engine, dropping what still waits.
     ThreadAutomationQueue automation_;
+    // Read on the automation thread while the settings window is open; stops before it.
+    LightroomShortcuts lightroomShortcuts_;
     Broadcast<LREngineError> engineErrors_;
     std::unique_ptr<LREngine> engine_;
     HeadsUpDisplay hud_;

@@ -9,9 +9,17 @@
 #include "catalogue/shortcut.hpp"
 #include "catalogue/shortcut_validator.hpp"
 #include "platform/alerts.hpp"
+#include "support/observable.hpp"
 #include "support/result.hpp"
 
 namespace velora {
+
+// How much is known of Lightroom's own shortcuts while the settings window is open.
+enum class LightroomShortcutsState {
+    unknown,     // not asked (the window is closed), being read, or Lightroom did not answer
+    notRunning,  // Lightroom does not run: nothing is known and nothing is guessed
+    known,       // read from the running Lightroom's menus
+};
 
 // What a shortcut recorder asks of the rest of the system. The composition root fills it
 // from the catalogue's formatter and validator and the mapping's in-use test.
@@ -30,6 +38,12 @@ struct RecorderServices final {
     std::function<Result<void, ShortcutAlreadyTakenBySystemError>(std::int64_t keyCode,
                                                                   std::uint64_t modifierFlags)>
         ensureNotTakenBySystem;
+    // The menu path of Lightroom's own command that the shortcut gives in Lightroom ("File ›
+    // Export..."); empty when it gives none or Lightroom's shortcuts are not known.
+    std::function<std::string(std::int64_t keyCode, std::uint64_t modifierFlags)> lightroomCommand;
+    // Told whenever Lightroom's shortcuts are read again or become unknown; none when they
+    // are never read.
+    Observable<LightroomShortcutsState>* lightroomShortcuts = nullptr;
     // The system alert sound.
     std::function<void()> beep;
     // Where the system-reserved explanation is shown.

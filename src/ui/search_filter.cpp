@@ -86,8 +86,12 @@ std::size_t RowFilter::apply(const QString& query) {
     std::size_t matches = 0;
     for (const auto& [box, row, title, section] : rows_) {
         QStringList shortcuts;
-        for (const auto* field : row->findChildren<ShortcutField*>())
+        for (const auto* field : row->findChildren<ShortcutField*>()) {
             shortcuts << field->shortcutText();
+            // The Lightroom command a binding takes over is found by its name too.
+            if (const auto command = field->takenOverCommand(); !command.isEmpty())
+                shortcuts << command;
+        }
         const bool shown = matchesSearch(query, title, shortcuts);
         row->setVisible(shown);
         allBoxes.insert(box);

@@ -32,7 +32,8 @@ class SearchField final : public QLineEdit {
 };
 
 // The rows of a tab, by box and section, and the filter over them. Shortcut texts are read
-// from the row's recorders at each filtering, so a shortcut recorded a moment ago is found.
+// from the row's recorders at each filtering, so a shortcut recorded a moment ago is found;
+// so are the names of the Lightroom commands the row's shortcuts take over.
 class RowFilter final {
   public:
     // Starts a section of the box: the rows added next belong to it. Its header and the

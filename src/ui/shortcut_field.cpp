@@ -77,7 +77,13 @@ ShortcutField::ShortcutField(Binding<std::optional<Shortcut>> shortcut,
     clearButton_ = addClearButton();
     connect(label_, &QAbstractButton::clicked, this, &ShortcutField::startRecording);
     connect(clearButton_, &QAbstractButton::clicked, this, &ShortcutField::clearShortcut);
-    watch_ = shortcut_.watch([this] { refresh(); });
+    watch_ = shortcut_.watch([this] {
+        refresh();
+        emit takeoverChanged();
+    });
+    if (services_->lightroomShortcuts != nullptr)
+        lightroomWatch_ = services_->lightroomShortcuts->subscribe(
+            [this](const LightroomShortcutsState&) { emit takeoverChanged(); });
     refresh();
 }
 
@@ -95,6 +101,7 @@ void ShortcutField::startRecording() {
         previous->stopRecording();
     lastRecorder() = this;
     isRecording_ = true;
+    setLightroomNote({});
     if (!monitorInstalled_) {
         qApp->installEventFilter(this);
         monitorInstalled_ = true;
@@ -115,7 +122,33 @@ void ShortcutField::stopRecording() {
 }
 
 void ShortcutField::clearShortcut() {
+    setLightroomNote({});
     shortcut_.set(std::nullopt);
+}
+
+QString ShortcutField::lightroomSentence(const Shortcut& shortcut) const {
+    if (!services_->lightroomCommand) return {};
+    const auto command = services_->lightroomCommand(shortcut.keyCode, shortcut.modifierFlags);
+    if (command.empty()) return {};
+    return tr("In Lightroom, %1 is %2: Velora takes it over while Lightroom is in front")
+        .arg(fromUtf8(services_->displayText(shortcut)), fromUtf8(command));
+}
+
+QString ShortcutField::takeoverText() const {
+    const auto shortcut = shortcut_.get();
+    return shortcut ? lightroomSentence(*shortcut) : QString();
+}
+
+QString ShortcutField::takenOverCommand() const {
+    const auto shortcut = shortcut_.get();
+    if (!shortcut || !services_->lightroomCommand) return {};
+    return fromUtf8(services_->lightroomCommand(shortcut->keyCode, shortcut->modifierFlags));
+}
+
+void ShortcutField::setLightroomNote(const QString& note) {
+    if (note == lightroomNote_) return;
+    lightroomNote_ = note;
+    emit lightroomNoteChanged(lightroomNote_);
 }
 
 bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
@@ -134,6 +167,7 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     }
     if ((key == keyDelete || key == keyForwardDelete) && flags == 0) {
         stopRecording();
+        setLightroomNote({});
         shortcut_.set(std::nullopt);
         return true;
     }
@@ -150,6 +184,8 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     // Shift+Escape switches the engine on and off before any binding sees it: it could never
     // run, so it is refused like a shortcut in use.
     const bool isOnOff = key == keyEscape && flags == ModifierFlag::shift;
+    // Said whether the shortcut is taken or not; it never refuses one.
+    setLightroomNote(lightroomSentence(Shortcut(key, flags)));
     if (isOnOff || services_->isShortcutInUse(key, flags)) {
         services_->beep();
         showInUseHint(fromUtf8(services_->displayText(Shortcut(key, flags))),
@@ -160,6 +196,7 @@ bool ShortcutField::handleRecordingEvent(const RecordingEvent& event) {
     }
     stopRecording();
     if (auto accepted = services_->ensureNotTakenBySystem(key, flags); !accepted) {
+        setLightroomNote({});
         refuseReserved(accepted.error());
     } else {
         shortcut_.set(Shortcut(key, flags));
@@ -259,6 +296,37 @@ void ShortcutField::refresh() {
     clearButton_->setVisible(hasShortcut && !isRecording_);
     label_->setTrailingInset(hasShortcut && !isRecording_ ? clearButton_->sizeHint().width() + 4
                                                           : 0);
+}
+
+QLabel* makeLightroomNoteLine(ShortcutField* field) {
+    auto* line = new QLabel;
+    line->setObjectName("lightroomNote");
+    line->setFont(look::systemFont(11));
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->setForegroundRole(QPalette::PlaceholderText);
+    const auto show = [line](const QString& note) {
+        line->setText(note);
+        line->setVisible(!note.isEmpty());
+    };
+    show(field->lightroomNote());
+    QObject::connect(field, &ShortcutField::lightroomNoteChanged, line, show);
+    return line;
+}
+
+QLabel* makeLightroomMark(ShortcutField* field) {
+    auto* mark = new QLabel(QStringLiteral("Lr"));
+    mark->setObjectName("lightroomMark");
+    mark->setFont(look::systemFont(9));
+    mark->setForegroundRole(QPalette::PlaceholderText);
+    const auto update = [mark, field] {
+        const QString text = field->takeoverText();
+        mark->setToolTip(text);
+        mark->setVisible(!text.isEmpty());
+    };
+    update();
+    QObject::connect(field, &ShortcutField::takeoverChanged, mark, update);
+    return mark;
 }
 
 }  // namespace velora

@@ -83,8 +83,23 @@ class ShortcutField final : public CapsuleFrame {
     [[nodiscard]] QString inUseHint() const { return inUseHint_; }
     [[nodiscard]] QLabel* hintLine() const { return hintLine_; }
 
+    // What the last recorded shortcut does in Lightroom ("In Lightroom, ⇧⌘E is File ›
+    // Export...: Velora takes it over while Lightroom is in front"), shown as a line under the
+    // field; empty when it is none of Lightroom's own. A note, not a refusal.
+    [[nodiscard]] QString lightroomNote() const { return lightroomNote_; }
+    // The same sentence for the bound shortcut, while it is one of Lightroom's own; empty
+    // otherwise or while Lightroom's shortcuts are not known.
+    [[nodiscard]] QString takeoverText() const;
+    // The menu path of the Lightroom command the bound shortcut takes over; empty when none.
+    [[nodiscard]] QString takenOverCommand() const;
+
     // The field that started recording last (it may have stopped since).
     [[nodiscard]] static ShortcutField* currentlyRecordingField();
+
+  signals:
+    void lightroomNoteChanged(const QString& note);
+    // The bound shortcut, or what is known of Lightroom's shortcuts, changed.
+    void takeoverChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +110,8 @@ class ShortcutField final : public CapsuleFrame {
     void refuseReserved(const ShortcutAlreadyTakenBySystemError& error);
     void showInUseHint(const QString& keys, const QString& user);
     void placeHintLine();
+    void setLightroomNote(const QString& note);
+    [[nodiscard]] QString lightroomSentence(const Shortcut& shortcut) const;
 
     Binding<std::optional<Shortcut>> shortcut_;
     std::shared_ptr<const RecorderServices> services_;
@@ -108,6 +125,15 @@ class ShortcutField final : public CapsuleFrame {
     RecorderLabel* label_;
     ClearButton* clearButton_;
     Subscription watch_;
+    QString lightroomNote_;
+    Subscription lightroomWatch_;
 };
+
+// The line under a recorder that says which Lightroom command its last recorded shortcut
+// takes over; hidden while there is nothing to say.
+[[nodiscard]] QLabel* makeLightroomNoteLine(ShortcutField* field);
+// The small mark beside a recorder whose bound shortcut takes over a Lightroom command, with
+// the command in its tooltip; hidden otherwise.
+[[nodiscard]] QLabel* makeLightroomMark(ShortcutField* field);
 
 }  // namespace velora

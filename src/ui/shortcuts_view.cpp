@@ -1,5 +1,6 @@
 #include "ui/shortcuts_view.hpp"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "storage/configuration_store.hpp"
@@ -26,6 +27,21 @@ ShortcutsView::ShortcutsView(const SettingsEnvironment& environment, QWidget* pa
     auto* noMatch = makeNoMatchLine();
     filter_.setNoMatchLine(noMatch, tr("No shortcuts match '%1'"));
     stack->addWidget(noMatch);
+    // Lightroom's own shortcuts are shown only as they are read from a running Lightroom.
+    auto* notRunning = new QLabel(tr("Lightroom's own shortcuts are checked while Lightroom runs"));
+    notRunning->setObjectName("lightroomNotRunning");
+    notRunning->setAlignment(Qt::AlignCenter);
+    notRunning->setForegroundRole(QPalette::PlaceholderText);
+    notRunning->setVisible(false);
+    stack->addWidget(notRunning);
+    if (auto* state = environment.recorder->lightroomShortcuts) {
+        lightroomWatch_ = state->subscribeAndReceive(
+            [this, notRunning, search](const LightroomShortcutsState& now) {
+                notRunning->setVisible(now == LightroomShortcutsState::notRunning);
+                // A table read after the user typed finds its commands too.
+                if (!search->text().isEmpty()) (void)filter_.apply(search->text());
+            });
+    }
     for (const auto& category : shortcutCategories()) {
         const QString title = QString::fromUtf8(category.title);
         auto* box = new BoxFrame(6);

@@ -18,6 +18,7 @@ class ShortcutsView final : public QWidget {
 
   private:
     RowFilter filter_;
+    Subscription lightroomWatch_;
 };
 
 }  // namespace velora

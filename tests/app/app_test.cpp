@@ -135,7 +135,7 @@ class AppTest final : public QObject {
 
     // A Lightroom Classic with the model window, started after launch (so the installer has
     // no restart to offer), with Exposure's increase bound to Command-Shift-E.
-    std::int32_t startLightroomWithExposureBound() {
+    std::int32_t startLightroomWithExposureBound(std::chrono::microseconds callDelay = {}) {
         const auto pid = desktop->workspace.launch(SimulatedApplication{
             0, std::string(lightroomBundleIdentifier), "Adobe Lightroom Classic",
             "/Applications/LrC.app", "14.3", false});
@@ -145,6 +145,15 @@ class AppTest final : public QObject {
                                                       "src/platform/simulated/models/"
                                                       "lightroom-classic-14.json")
                         .has_value());
+        }();
+        desktop->accessibility.setCallDelay(pid, callDelay);
+        // The open settings window reads Lightroom's menus as it starts; a quick Lightroom's walk
+        // is waited for, so that a test's keys do not queue behind it.
+        [&] {
+            if (callDelay == std::chrono::microseconds{0} && delegate->currentWindow() &&
+                delegate->currentWindow()->isVisible())
+                QTRY_COMPARE(delegate->lightroomShortcuts().state().value(),
+                             LightroomShortcutsState::known);
         }();
         delegate->store()
             .registrar(LRSlider::exposure)
@@ -646,6 +655,43 @@ class AppTest final : public QObject {
                      QString("0.2"));
     }
 
+    void lightroomsShortcutsAreReadOnTheAutomationThreadWhileKeysGoOn() {
+        launch();
+        auto& shortcuts = delegate->lightroomShortcuts();
+        // The window is open and Lightroom does not run: nothing is known, nothing guessed.
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::notRunning);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000), std::string());
+
+        // Lightroom starts slow: every call into it takes a millisecond, so the walk over its
+        // menus takes about half a second.
+        const auto pid = startLightroomWithExposureBound(std::chrono::milliseconds(1));
+        QTRY_COMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+        const auto exposure = desktop->accessibility.element(pid, "slider.exposure");
+        QVERIFY(exposure);
+
+        // A bound key while the walk runs: the main thread decides it at once, and the window
+        // keeps answering, long before the walk is done.
+        QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+        bool served = false;
+        queue->post([&served] { served = true; });
+        QTRY_VERIFY(served);
+        QCOMPARE(shortcuts.state().value(), LightroomShortcutsState::unknown);
+
+        QTRY_COMPARE_WITH_TIMEOUT(shortcuts.state().value(), LightroomShortcutsState::known, 20000);
+        // The key's action ran too, between two menus of the walk or after it.
+        QTRY_COMPARE(std::get<double>(*desktop->accessibility.attribute(*exposure, "AXValue")),
+                     0.1);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000),
+                 std::string("File › Export..."));
+        QCOMPARE(shortcuts.menuBarTitles().at(2), std::string("File"));
+
+        // Lightroom quits: nothing is known any more.
+        QVERIFY(desktop->workspace.quit(pid));
+        QTRY_COMPARE(shortcuts.state().value(), LightroomShortcutsState::notRunning);
+        QCOMPARE(delegate->recorderServices()->lightroomCommand(14, 0x120000), std::string());
+    }
+
     void theModelLightroomWindowFollowsWhatReachesIt() {
         launch();
         const auto pid = startLightroomWithExposureBound();
@@ -675,8 +721,10 @@ class AppTest final : public QObject {
         // Two writes are counted as such.
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
-        model.refresh();
-        QCOMPARE(model.shownValue("exposure"), std::optional<QString>("0.20"));
+        // The actions run on the automation thread, behind the walk over Lightroom's menus
+        // that its start began while the window is open.
+        QTRY_COMPARE((model.refresh(), model.shownValue("exposure")),
+                     std::optional<QString>("0.20"));
         QCOMPARE(model.lastArrival(), QString("Written: Exposure = 0.20"));
         QCOMPARE(model.arrivalCounts(),
                  QString("Reached Lightroom: 2 writes, 0 presses, 0 keys, 0 command URLs"));

@@ -368,6 +368,54 @@ class ShortcutFieldTest final : public QObject {
         QCOMPARE(byNumber.size(), std::size_t{24});
     }
 
+    void aShortcutOfLightroomGetsANoteAndStaysAllowed() {
+        Observable<LightroomShortcutsState> lightroom{LightroomShortcutsState::known};
+        services->lightroomCommand = [](std::int64_t key, std::uint64_t flags) {
+            return key == 14 && flags == (shift | command) ? std::string("File › Export...")
+                                                           : std::string();
+        };
+        services->lightroomShortcuts = &lightroom;
+        delete field;
+        field = addField(stored);  // it follows what is known from its making
+        auto* line = makeLightroomNoteLine(field);
+        line->setParent(window.get());
+        auto* mark = makeLightroomMark(field);
+        mark->setParent(window.get());
+        const QString note(
+            "In Lightroom, ⇧⌘E is File › Export...: Velora takes it over while Lightroom is in "
+            "front");
+
+        play("click Cmd+Shift+E");
+        QCOMPARE(stored.value(), std::optional<Shortcut>(Shortcut(14, shift | command)));
+        QCOMPARE(beeps, 0);
+        QCOMPARE(field->lightroomNote(), note);
+        QCOMPARE(line->text(), note);
+        QVERIFY(!line->isHidden());
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->toolTip(), note);
+
+        // Taken by another binding: the refusal keeps its beep, and the note still follows.
+        storedElsewhere.insert({14, shift | command});
+        play("click Cmd+Shift+E");
+        QCOMPARE(beeps, 1);
+        QVERIFY(field->isRecording());
+        QCOMPARE(field->lightroomNote(), note);
+
+        // A shortcut Lightroom does not use: no note, no mark.
+        play("Cmd+Shift+K");
+        QCOMPARE(stored.value(), std::optional<Shortcut>(Shortcut(40, shift | command)));
+        QCOMPARE(field->lightroomNote(), QString());
+        QVERIFY(line->isHidden());
+        QVERIFY(mark->isHidden());
+
+        // The mark follows what is known: Lightroom quit, then read again.
+        stored.set(Shortcut(14, shift | command));
+        QVERIFY(!mark->isHidden());
+        services->lightroomCommand = [](std::int64_t, std::uint64_t) { return std::string(); };
+        lightroom.set(LightroomShortcutsState::notRunning);
+        QVERIFY(mark->isHidden());
+    }
+
     void aLongShortcutKeepsClearOfTheClearButton() {
         stored.set(Shortcut(111, control | option | shift | command));  // ⌃⌥⇧⌘F12
         QVERIFY(field->clearButton()->isVisible());

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <map>
 #include <set>
 
 #include "settings_fixture.hpp"
@@ -184,6 +185,68 @@ class ShortcutsViewTest final : public QObject {
         QCOMPARE(noMatch->text(), QString("No shortcuts match 'zzz'"));
         search->clear();
         QVERIFY(!noMatch->isVisibleTo(view.get()));
+    }
+
+    void lightroomsOwnShortcutsAreMarkedAndFoundBySearch() {
+        Observable<LightroomShortcutsState> lightroom{LightroomShortcutsState::notRunning};
+        std::map<std::pair<std::int64_t, std::uint64_t>, std::string> commands;
+        world->services->lightroomShortcuts = &lightroom;
+        world->services->lightroomCommand = [&commands](std::int64_t key, std::uint64_t flags) {
+            const auto found = commands.find({key, flags});
+            return found == commands.end() ? std::string() : found->second;
+        };
+        view = std::make_unique<ShortcutsView>(world->environment);
+        view->resize(600, 800);
+        view->show();
+        auto* notRunning = view->findChild<QLabel*>("lightroomNotRunning");
+        QVERIFY(notRunning);
+        QVERIFY(notRunning->isVisibleTo(view.get()));
+        QCOMPARE(notRunning->text(),
+                 QString("Lightroom's own shortcuts are checked while Lightroom runs"));
+
+        world->store.registrar(LRMenuItem::rotateLeft)
+            .setValue(LRShortcutConfiguration{Shortcut{14, 0x120000}});  // ⇧⌘E
+        world->store.registrar(LRMenuItem::rotateRight)
+            .setValue(LRShortcutConfiguration{Shortcut{40, 0x120000}});  // ⇧⌘K
+        auto* search = view->findChild<QLineEdit*>("searchField");
+        QTest::keyClicks(search, "export");
+        auto visibleRows = [this] {
+            QStringList names;
+            for (auto* row : view->findChildren<ShortcutActionableConfigurationView*>())
+                if (row->isVisibleTo(view.get())) names << row->objectName().mid(4);
+            return names;
+        };
+        QVERIFY(!visibleRows().contains("LRMenuItem.rotateLeft"));
+
+        // Lightroom runs and its menus have been read: the table arrives while the user types.
+        commands[{14, 0x120000}] = "File › Export...";
+        lightroom.set(LightroomShortcutsState::known);
+        QVERIFY(!notRunning->isVisibleTo(view.get()));
+        QVERIFY(visibleRows().contains("LRMenuItem.rotateLeft"));
+        QVERIFY(!visibleRows().contains("LRMenuItem.rotateRight"));
+
+        QStringList marked;
+        for (auto* row : view->findChildren<ShortcutActionableConfigurationView*>()) {
+            auto* mark = row->findChild<QLabel*>("lightroomMark");
+            QVERIFY(mark);
+            if (mark->isVisibleTo(view.get())) {
+                marked << row->objectName().mid(4);
+                QCOMPARE(mark->toolTip(),
+                         QString("In Lightroom, ⇧⌘E is File › Export...: Velora takes it over "
+                                 "while Lightroom is in front"));
+            }
+        }
+        QCOMPARE(marked, QStringList{"LRMenuItem.rotateLeft"});
+
+        // Lightroom quits: no mark, nothing found by its commands, and the line again.
+        commands.clear();
+        lightroom.set(LightroomShortcutsState::notRunning);
+        QVERIFY(notRunning->isVisibleTo(view.get()));
+        QVERIFY(!visibleRows().contains("LRMenuItem.rotateLeft"));
+        auto* row =
+            view->findChild<ShortcutActionableConfigurationView*>("row:LRMenuItem.rotateLeft");
+        QVERIFY(!row->findChild<QLabel*>("lightroomMark")->isVisibleTo(view.get()));
+        view.reset();
     }
 
     void commandFFocusesTheSearchAndEscapeClearsIt() {

@@ -138,14 +138,65 @@ def menu(path, items):
     return element("AXMenu", id=f"{path}.menu", children=[menu_item(item, path) for item in items])
 
 
-def menu_bar(layout):
+# Apple's menu glyph codes for the keys that have no character of their own.
+GLYPHS = {"←": 0x64, "→": 0x65, "↑": 0x68, "↓": 0x6A, "⌫": 0x17, "⌦": 0x0A, "↩": 0x0B,
+          "Space": 0x09, "Tab": 0x02, **{f"F{n}": 0x6F + n - 1 for n in range(1, 13)}}
+# The bits of AXMenuItemCmdModifiers; none set means Command alone.
+MODIFIER_BITS = {"⇧": 1, "⌥": 2, "⌃": 4}
+NO_COMMAND = 8
+
+
+def key_equivalent_attributes(written):
+    """ "⌥⇧⌘E" -> the AXMenuItemCmd* attributes of an item showing that key equivalent."""
+    modifiers, rest = 0, written
+    command = False
+    while rest and rest[0] in "⌃⌥⇧⌘" and len(rest) > 1:
+        if rest[0] == "⌘":
+            command = True
+        else:
+            modifiers |= MODIFIER_BITS[rest[0]]
+        rest = rest[1:]
+    if not command:
+        modifiers |= NO_COMMAND
+    if rest in GLYPHS:
+        return {"AXMenuItemCmdGlyph": GLYPHS[rest], "AXMenuItemCmdModifiers": modifiers}
+    if len(rest) != 1:
+        raise ValueError(f"unknown key in key equivalent {written!r}")
+    return {"AXMenuItemCmdChar": rest.upper(), "AXMenuItemCmdModifiers": modifiers}
+
+
+def apply_key_equivalents(bar, layout, table):
+    """Gives each item the table names its key equivalent; every path must name one item."""
+    for path, written in table:
+        titles = path.split(" › ")
+        entries = None
+        for index, part in enumerate(titles):
+            title, _, nth = part.partition("#")
+            nth = int(nth or 1)
+            if index == 0:
+                found = [i for i, e in enumerate(layout)
+                         if title in (e["title"], e["key"].capitalize())]
+                node = bar["children"][found[0]] if found else None
+            else:
+                matches = [c for c in entries if c.get("attributes", {}).get("AXTitle") == title]
+                node = matches[nth - 1] if len(matches) >= nth else None
+            if node is None:
+                raise ValueError(f"key equivalent for a missing menu item: {path}")
+            if index < len(titles) - 1:
+                entries = node["children"][0]["children"] if node.get("children") else []
+        node.setdefault("attributes", {}).update(key_equivalent_attributes(written))
+
+
+def menu_bar(layout, key_equivalents=()):
     items = []
     for entry in layout:
         path = f"menuBar.{entry['key']}"
         attributes = {"AXTitle": entry["title"]} if entry["title"] is not None else {}
         items.append(element("AXMenuBarItem", id=path, attributes=attributes,
                              children=[menu(path, entry["items"])]))
-    return element("AXMenuBar", id="menuBar", children=items)
+    bar = element("AXMenuBar", id="menuBar", children=items)
+    apply_key_equivalents(bar, layout, key_equivalents)
+    return bar
 
 
 # --- the model -------------------------------------------------------------------------------
@@ -161,7 +212,7 @@ def build(layout):
     application = element(
         "AXApplication",
         attributes={"AXTitle": app["title"]},
-        children=[menu_bar(layout["menuBar"])] + [windows[id] for id in layout["windows"]],
+        children=[menu_bar(layout["menuBar"], layout.get("keyEquivalents", []))] + [windows[id] for id in layout["windows"]],
     )
     application["windows"] = layout["windows"]
     application["focused"] = app["focused"]
