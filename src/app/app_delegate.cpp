@@ -181,7 +181,7 @@ void AppDelegate::watchTrust() {
     connect(&trustTimer_, &QTimer::timeout, this, [this] {
         if (engine_) engine_->checkTrust();
     });
-    subscribers_.push_back(engine_->isAwaitingTrust().subscribe([this](const bool& awaiting) {
+    subscribers_.push_back(engine_->isAwaitingTrust().subscribeAndReceive([this](const bool& awaiting) {
         if (awaiting) {
             trustTimer_.start();
             return;

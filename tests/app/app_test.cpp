@@ -545,6 +545,11 @@ class AppTest final : public QObject {
         const TapEvent exposureUp = keyEvent(tapEventType::keyDown, 14, 0x120000, pid);
 
         QCOMPARE(press(exposureUp), TapVerdict::swallow);
+        // Its action runs on the automation thread: the panel stays off even once it has.
+        const auto exposure = desktop->accessibility.element(pid, "slider.exposure");
+        QVERIFY(exposure);
+        QTRY_COMPARE(std::get<double>(*desktop->accessibility.attribute(*exposure, "AXValue")),
+                     0.1);
         QCoreApplication::processEvents();
         QVERIFY(!changePanel());  // off by default
 
@@ -638,10 +643,11 @@ class AppTest final : public QObject {
         std::ostringstream output;
         ScenarioPlayer player(
             *scenario, *desktop->scenarioRunner(),
-            ScenarioCoreHandles{&delegate->engine()->isEnabled(),
-                                &delegate->store(),
-                                {},
-                                [this](std::size_t button) { alerts.queueAnswer(button); }},
+            ScenarioCoreHandles{
+                &delegate->engine()->isEnabled(), &delegate->store(), {},
+                [this](std::size_t button) { alerts.queueAnswer(button); },
+                [this](bool held) { delegate->automationQueue().setHeld(held); },
+                [this] { delegate->engine()->checkTrust(); }, &delegate->engine()->isListening()},
             output, std::chrono::milliseconds(0));
         player.start();
         QTRY_VERIFY_WITH_TIMEOUT(player.isFinished(), 60000);
@@ -718,11 +724,13 @@ class AppTest final : public QObject {
                      qPrintable(name));
         }
 
-        // Two writes are counted as such.
+        // Two writes are counted as such. The actions run on the automation thread, behind
+        // the walk over Lightroom's menus that its start began while the window is open; each
+        // is waited for, or the two steps would merge into one write.
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
+        QTRY_COMPARE((model.refresh(), model.shownValue("exposure")),
+                     std::optional<QString>("0.10"));
         QCOMPARE(press(keyEvent(tapEventType::keyDown, 14, 0x120000, pid)), TapVerdict::swallow);
-        // The actions run on the automation thread, behind the walk over Lightroom's menus
-        // that its start began while the window is open.
         QTRY_COMPARE((model.refresh(), model.shownValue("exposure")),
                      std::optional<QString>("0.20"));
         QCOMPARE(model.lastArrival(), QString("Written: Exposure = 0.20"));
