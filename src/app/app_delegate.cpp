@@ -78,6 +78,7 @@ AppDelegate::~AppDelegate() {
     ownedWindow_.reset();
     ownedMenu_.reset();
     subscribers_.clear();
+    listeningNote_ = {};
     statusMonitor_.reset();
     engine_.reset();
 }
@@ -233,6 +234,10 @@ void AppDelegate::showMainWindow() {
     currentWindow_ = ownedWindow_.get();
     currentWindow_->mainView()->setStatusView(
         new StatusView(statusMonitor_->status(), statusActions()));
+    listeningNote_ = engine_->isListening().subscribeAndReceive(
+        [view = QPointer<MainView>(currentWindow_->mainView())](const bool& listening) {
+            if (view) view->setTapListening(listening);
+        });
 #ifndef Q_OS_MACOS
     // Without a global menu bar the menu stands in the settings window, which keeps it.
     if (ownedMenu_) currentWindow_->setMenuBar(ownedMenu_.release());

@@ -109,6 +109,8 @@ class AppDelegate final : public QObject {
     QPointer<MainWindow> currentWindow_;
     std::unique_ptr<MainWindow> ownedWindow_;
     std::vector<Subscription> subscribers_;
+    // Shows the note under the settings window's switch while no tap listens.
+    Subscription listeningNote_;
     QTimer trustTimer_;
 };
 
