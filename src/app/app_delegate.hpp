@@ -86,6 +86,8 @@ class AppDelegate final : public QObject {
     void showMainWindow();
     void showChangeIfAsked(const LRActionReport& report);
     void watchTrust();
+    // Has the status monitor read Lightroom's menu titles on the automation thread.
+    void readMenuTitles(float messagingTimeout);
     [[nodiscard]] StatusActions statusActions();
     [[nodiscard]] std::shared_ptr<RecorderServices> makeRecorderServices();
 
