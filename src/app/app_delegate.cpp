@@ -178,15 +178,20 @@ void AppDelegate::watchTrust() {
     connect(&trustTimer_, &QTimer::timeout, this, [this] {
         if (engine_) engine_->checkTrust();
     });
-    subscribers_.push_back(engine_->isAwaitingTrust().subscribe([this](const bool& awaiting) {
-        if (awaiting) {
-            trustTimer_.start();
-            return;
-        }
-        if (!trustTimer_.isActive()) return;
-        trustTimer_.stop();
-        queue_.post([this] { hud_.showChange(HUDChange{tr("Velora is listening"), {}, false}); });
-    }));
+    // The engine made (or failed to make) its tap before this watch began: it hears that at
+    // once.
+    subscribers_.push_back(
+        engine_->isAwaitingTrust().subscribeAndReceive([this](const bool& awaiting) {
+            if (awaiting) {
+                trustTimer_.start();
+                return;
+            }
+            if (!trustTimer_.isActive()) return;
+            trustTimer_.stop();
+            queue_.post([this] {
+                hud_.showChange(HUDChange{tr("Velora is listening"), {}, false});
+            });
+        }));
 }
 
 void AppDelegate::readMenuTitles(float messagingTimeout) {
