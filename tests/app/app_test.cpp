@@ -687,6 +687,11 @@ class AppTest final : public QObject {
         const TapEvent exposureUp = keyEvent(tapEventType::keyDown, 14, 0x120000, pid);
 
         QCOMPARE(press(exposureUp), TapVerdict::swallow);
+        // The step is done on the automation thread, behind the read of the menu titles.
+        const auto exposure = desktop->accessibility.element(pid, "slider.exposure");
+        QVERIFY(exposure);
+        QTRY_VERIFY(qAbs(std::get<double>(*desktop->accessibility.attribute(*exposure, "AXValue")) -
+                         0.1) < 1e-9);
         QCoreApplication::processEvents();
         QVERIFY(!changePanel());  // off by default
 
