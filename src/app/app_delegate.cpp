@@ -6,6 +6,7 @@
 
 #include "app/action_feedback.hpp"
 #include "app/file_panels.hpp"
+#include "app/menu_bar_titles_job.hpp"
 #include "app/velora_menu.hpp"
 #include "catalogue/shortcut_formatter.hpp"
 #include "engine/lr_engine_error.hpp"
@@ -81,6 +82,7 @@ AppDelegate::~AppDelegate() {
     ownedWindow_.reset();
     ownedMenu_.reset();
     subscribers_.clear();
+    listeningNote_ = {};
     statusMonitor_.reset();
     engine_.reset();
 }
@@ -154,9 +156,10 @@ void AppDelegate::didFinishLaunching() {
         queue_.post([this, error] { showSetupFailure(error); });
     }));
 
-    engine_ = std::make_unique<LREngine>(LREngineEnvironment{
-        queue_, automation_, ports_.workspace, perms_, actionContext_, engineErrors_, std::cout,
-        messagingTimeoutSetting(ports_.userDefaults, ports_.log)});
+    const float messagingTimeout = messagingTimeoutSetting(ports_.userDefaults, ports_.log);
+    engine_ = std::make_unique<LREngine>(LREngineEnvironment{queue_, automation_, ports_.workspace,
+                                                             perms_, actionContext_, engineErrors_,
+                                                             std::cout, messagingTimeout});
     // The state at launch is not announced; every later change is.
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
         queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
@@ -165,6 +168,7 @@ void AppDelegate::didFinishLaunching() {
         [this](const LRActionReport& report) { showChangeIfAsked(report); }));
     watchTrust();
     statusMonitor_ = std::make_unique<StatusMonitor>(*engine_, controller_, ports_.inputAccess);
+    readMenuTitles(messagingTimeout);
 
     const auto pluginBefore = statusMonitor_->installedPluginVersion();
     controller_.installPlugin();
@@ -181,15 +185,34 @@ void AppDelegate::watchTrust() {
     connect(&trustTimer_, &QTimer::timeout, this, [this] {
         if (engine_) engine_->checkTrust();
     });
-    subscribers_.push_back(engine_->isAwaitingTrust().subscribeAndReceive([this](const bool& awaiting) {
-        if (awaiting) {
-            trustTimer_.start();
-            return;
-        }
-        if (!trustTimer_.isActive()) return;
-        trustTimer_.stop();
-        queue_.post([this] { hud_.showChange(HUDChange{tr("Velora is listening"), {}, false}); });
-    }));
+    // The engine made (or failed to make) its tap before this watch began: it hears that at
+    // once.
+    subscribers_.push_back(
+        engine_->isAwaitingTrust().subscribeAndReceive([this](const bool& awaiting) {
+            if (awaiting) {
+                trustTimer_.start();
+                return;
+            }
+            if (!trustTimer_.isActive()) return;
+            trustTimer_.stop();
+            queue_.post([this] {
+                hud_.showChange(HUDChange{tr("Velora is listening"), {}, false});
+            });
+        }));
+}
+
+void AppDelegate::readMenuTitles(float messagingTimeout) {
+    // On the automation thread, behind any key's job: a Lightroom that does not answer
+    // holds up neither the window nor the keyboard longer than one messaging timeout.
+    statusMonitor_->readMenuTitlesWith([this, messagingTimeout](
+                                           std::int32_t processIdentifier,
+                                           StatusMonitor::MenuTitlesAnswer answer) {
+        const auto application = ports_.accessibility.createApplicationElement(processIdentifier);
+        (void)ports_.accessibility.setMessagingTimeout(application, messagingTimeout);
+        const auto queued = automation_.enqueue(
+            std::make_unique<MenuBarTitlesJob>(ports_.accessibility, application, queue_, answer));
+        if (queued == Enqueued::full) answer(std::nullopt);
+    });
 }
 
 void AppDelegate::showChangeIfAsked(const LRActionReport& report) {
@@ -242,6 +265,10 @@ void AppDelegate::showMainWindow() {
     currentWindow_ = ownedWindow_.get();
     currentWindow_->mainView()->setStatusView(
         new StatusView(statusMonitor_->status(), statusActions()));
+    listeningNote_ = engine_->isListening().subscribeAndReceive(
+        [view = QPointer<MainView>(currentWindow_->mainView())](const bool& listening) {
+            if (view) view->setTapListening(listening);
+        });
 #ifndef Q_OS_MACOS
     // Without a global menu bar the menu stands in the settings window, which keeps it.
     if (ownedMenu_) currentWindow_->setMenuBar(ownedMenu_.release());

@@ -89,6 +89,8 @@ class AppDelegate final : public QObject {
     void showMainWindow();
     void showChangeIfAsked(const LRActionReport& report);
     void watchTrust();
+    // Has the status monitor read Lightroom's menu titles on the automation thread.
+    void readMenuTitles(float messagingTimeout);
     [[nodiscard]] StatusActions statusActions();
     [[nodiscard]] std::shared_ptr<RecorderServices> makeRecorderServices();
 
@@ -114,6 +116,8 @@ class AppDelegate final : public QObject {
     QPointer<MainWindow> currentWindow_;
     std::unique_ptr<MainWindow> ownedWindow_;
     std::vector<Subscription> subscribers_;
+    // Shows the note under the settings window's switch while no tap listens.
+    Subscription listeningNote_;
     QTimer trustTimer_;
 };
 

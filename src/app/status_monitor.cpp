@@ -1,6 +1,7 @@
 #include "app/status_monitor.hpp"
 
 #include "app/action_feedback.hpp"
+#include "automation/menu_bar_titles.hpp"
 #include "lightroom/plugin_version.hpp"
 
 namespace velora {
@@ -80,6 +81,9 @@ void StatusMonitor::refresh() {
     next.lightroomRunning = !running.empty();
     next.lightroomVersion =
         running.empty() ? std::nullopt : controller_.lightroomVersion(running.front());
+    const auto front = running.empty() ? std::nullopt : std::optional(running.front());
+    askMenuTitles(front);
+    next.lightroomNotInEnglish = lightroomNotInEnglish(front);
 
     next.installedPluginVersion = installedPluginVersion();
     next.carriedPluginVersion = versionOf(controller_.pluginLocations().carriedPlugin());
@@ -109,6 +113,53 @@ void StatusMonitor::take(const LRActionReport& report) {
     if (refusesAccess(report)) next.accessibilityGranted = engine_.isAccessibilityTrusted();
     if (auto failure = statusFailure(report, clock_())) next.lastFailure = std::move(failure);
     publish(std::move(next));
+}
+
+void StatusMonitor::readMenuTitlesWith(MenuTitlesReader reader) {
+    menuTitlesReader_ = std::move(reader);
+    refresh();
+}
+
+void StatusMonitor::askMenuTitles(std::optional<std::int32_t> front) {
+    if (!front) {
+        menuTitles_.reset();
+        return;
+    }
+    if (!menuTitles_ || menuTitles_->processIdentifier != *front) menuTitles_ = MenuTitles{*front};
+    auto& state = *menuTitles_;
+    if (!menuTitlesReader_ || state.asking || state.settled || state.attempts >= menuTitlesAttempts)
+        return;
+    state.asking = true;
+    ++state.attempts;
+    menuTitlesReader_(*front, [this, alive = std::weak_ptr(alive_),
+                               pid = *front](std::optional<std::vector<std::string>> titles) {
+        if (alive.expired()) return;
+        menuTitlesRead(pid, titles);
+    });
+}
+
+void StatusMonitor::menuTitlesRead(std::int32_t processIdentifier,
+                                   const std::optional<std::vector<std::string>>& titles) {
+    // A Lightroom that quit meanwhile, or one that another has replaced at the front.
+    if (!menuTitles_ || menuTitles_->processIdentifier != processIdentifier) return;
+    auto& state = *menuTitles_;
+    state.asking = false;
+    if (!titles) {
+        // No guess from a read that failed or hung: nothing is said, and not asked again.
+        state.settled = true;
+    } else if (const auto english = showsEnglishMenus(*titles)) {
+        state.settled = true;
+        state.notEnglish = !*english;
+    }
+    // No titles yet (still starting): the next poll asks again.
+    AppStatus next = status_.value();
+    next.lightroomNotInEnglish = lightroomNotInEnglish(processIdentifier);
+    publish(std::move(next));
+}
+
+bool StatusMonitor::lightroomNotInEnglish(std::optional<std::int32_t> front) const {
+    return front && menuTitles_ && menuTitles_->processIdentifier == *front &&
+           menuTitles_->settled && menuTitles_->notEnglish;
 }
 
 void StatusMonitor::publish(AppStatus next) {

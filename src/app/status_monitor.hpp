@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/lr_engine.hpp"
@@ -44,6 +47,19 @@ class StatusMonitor final : public QObject {
     // Says what would have opened where nothing can (the simulated desktop).
     void setNotice(const QString& notice);
 
+    // Reads the top-level menu titles of a Lightroom process off the main thread and hands
+    // them to the answer on the main thread: none when the read failed or hung.
+    using MenuTitlesAnswer = std::function<void(std::optional<std::vector<std::string>>)>;
+    using MenuTitlesReader =
+        std::function<void(std::int32_t processIdentifier, MenuTitlesAnswer answer)>;
+    // How often a Lightroom that shows no menu bar titles yet (it is starting) is asked again,
+    // once per poll, before the monitor stops asking.
+    static constexpr int menuTitlesAttempts = 30;
+    // From now on the menu titles of the front Lightroom are read once when it starts (or
+    // now, if it runs), to tell a Lightroom that is not in English. Without a reader nothing
+    // is read.
+    void readMenuTitlesWith(MenuTitlesReader reader);
+
     // The version of the plug-in in Lightroom's modules folder; none when there is none.
     [[nodiscard]] std::optional<std::string> installedPluginVersion() const;
 
@@ -52,6 +68,11 @@ class StatusMonitor final : public QObject {
     // The localized name of a running application; none when it does not run or has none.
     [[nodiscard]] std::optional<std::string> applicationName(std::int32_t processIdentifier) const;
     void take(const LRActionReport& report);
+    // Asks for the menu titles of the front Lightroom unless they are known or asked for.
+    void askMenuTitles(std::optional<std::int32_t> front);
+    void menuTitlesRead(std::int32_t processIdentifier,
+                        const std::optional<std::vector<std::string>>& titles);
+    [[nodiscard]] bool lightroomNotInEnglish(std::optional<std::int32_t> front) const;
 
     LREngine& engine_;
     LRController& controller_;
@@ -62,6 +83,18 @@ class StatusMonitor final : public QObject {
     // The Lightroom processes that ran when a new plug-in went in.
     std::set<std::int32_t> processesWithOlderPlugin_;
     QTimer poll_;
+    // What the menu titles of one Lightroom process told, or that they are being read.
+    struct MenuTitles final {
+        std::int32_t processIdentifier = 0;
+        bool asking = false;
+        bool settled = false;  // an answer came that is final: titles, or a failure
+        bool notEnglish = false;
+        int attempts = 0;
+    };
+    MenuTitlesReader menuTitlesReader_;
+    std::optional<MenuTitles> menuTitles_;
+    // Answers that arrive after the monitor has gone are dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::vector<Subscription> subscriptions_;
 };
 

@@ -86,6 +86,11 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void MainView::setTapListening(bool listening) {
+    note_->setVisible(!listening);
+    keepTopPartShown();
+}
+
 void MainView::setStatusView(QWidget* status) {
     stack_->insertWidget(0, status);
     stack_->insertSpacing(1, stackSpacing);
@@ -108,6 +113,14 @@ QWidget* MainView::makeActivateBox() {
     switch_->setChecked(isEnabled_.get());
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     box->stack()->addLayout(row);
+    note_ = new QLabel(
+        tr("Nothing listens to the keyboard until Velora is given access: see the status "
+           "above."));
+    note_->setObjectName("activateNote");
+    note_->setFont(look::systemFont(12));
+    note_->setWordWrap(true);
+    note_->hide();
+    box->stack()->addWidget(note_);
 
     // Both ways: the switch sets the engine's flag, and the flag (Shift+Escape) moves the
     // switch.

@@ -2,6 +2,7 @@
 
 // Thread-safety: main thread.
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,6 +30,10 @@ class MainView final : public QWidget {
     [[nodiscard]] static QStringList tabTitles();
 
     [[nodiscard]] SwitchButton* activateSwitch() const { return switch_; }
+    // The note under the switch, "activateNote": shown while no key tap listens, since the
+    // switch alone then changes nothing.
+    [[nodiscard]] QLabel* activateNote() const { return note_; }
+    void setTapListening(bool listening);
     [[nodiscard]] TabArea* tabArea() const { return tabArea_; }
     [[nodiscard]] QScrollArea* scrollArea() const { return scrollArea_; }
 
@@ -48,6 +53,7 @@ class MainView final : public QWidget {
 
     Binding<bool> isEnabled_;
     SwitchButton* switch_ = nullptr;
+    QLabel* note_ = nullptr;
     TabArea* tabArea_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;

@@ -24,9 +24,19 @@ QString openSettings(const AppStatus& status) {
 }
 
 StatusLine keyboardLine(const AppStatus& status, const StatusActions& actions) {
-    if (!status.tapListening)
-        return {false, QObject::tr("Not listening to the keyboard"), openSettings(status),
-                actions.openAccessibilitySettings};
+    if (!status.tapListening) {
+        // Without trust the accessibility line below carries the one button that helps.
+        if (!status.accessibilityGranted)
+            return {false,
+                    QObject::tr("Not listening to the keyboard: Velora has no accessibility "
+                                "access"),
+                    {},
+                    {}};
+        // Trusted, yet no tap: turning Velora off and on again in the Accessibility list is
+        // what mends a stale entry.
+        return {false, QObject::tr("Not listening to the keyboard: the system refused the key tap"),
+                openSettings(status), actions.openAccessibilitySettings};
+    }
     // The tap runs but sees no key until the holder turns secure keyboard entry off.
     if (status.secureInputOn) {
         const QString holder = status.secureInputHolder ? fromStd(status.secureInputHolder)
@@ -70,6 +80,14 @@ StatusLine lightroomLine(const AppStatus& status) {
     if (!status.lightroomRunning)
         return {false,
                 QObject::tr("Lightroom Classic is not running: start it to use the shortcuts"),
+                {},
+                {}};
+    // Every lookup compares Lightroom's English titles: in another language none is found.
+    if (status.lightroomNotInEnglish)
+        return {false,
+                QObject::tr("Lightroom's interface is not in English: Velora finds controls by "
+                            "their English names (set Lightroom's language to English in its "
+                            "Preferences)"),
                 {},
                 {}};
     if (!status.lightroomVersion)

@@ -35,6 +35,9 @@ struct AppStatus final {
     int operatingSystemMajorVersion = 14;
     bool lightroomRunning = false;
     std::optional<std::string> lightroomVersion;
+    // Lightroom's menu bar was read and none of its top-level titles is one of the English
+    // titles Velora looks for. False while unknown (not read yet, or the read failed).
+    bool lightroomNotInEnglish = false;
     // The copy in Lightroom's modules folder (none: not installed) and the one Velora carries.
     std::optional<std::string> installedPluginVersion;
     std::optional<std::string> carriedPluginVersion;

@@ -23,6 +23,7 @@
 #include "app/scenario_player.hpp"
 #include "app/single_instance.hpp"
 #include "app/velora_menu.hpp"
+#include "engine/messaging_timeout_setting.hpp"
 #include "simulator/scenario_world.hpp"
 #include "test_desktop.hpp"
 #include "ui/about_panel.hpp"
@@ -402,8 +403,157 @@ class AppTest final : public QObject {
         makeDesktop();
         desktop->eventTap.setCreationFails(true);
         launch();
-        QCOMPARE(statusText(0), QString("Not listening to the keyboard"));
+        QCOMPARE(statusText(0),
+                 QString("Not listening to the keyboard: the system refused the key tap"));
         QCOMPARE(statusText(1), QString("Accessibility access granted"));
+    }
+
+    // What each visible button of the status box opens, clicked in turn.
+    std::vector<std::string> statusRemedies() {
+        std::vector<std::string> opened;
+        for (int line = 0; line < StatusView::lineCount(); ++line) {
+            if (!statusAction(line)->isVisibleTo(&window())) continue;
+            const auto before = desktop->workspace.defaultHandlerURLs().size();
+            statusAction(line)->click();
+            const auto& urls = desktop->workspace.defaultHandlerURLs();
+            opened.push_back(urls.size() > before ? urls.back() : "(nothing)");
+        }
+        return opened;
+    }
+
+    // Lines that share a remedy share one button; the keyboard line says why nothing
+    // listens; the note under the switch shows only while no tap listens.
+    void theStatusBoxOffersOneRemedyPerCause() {
+        const std::string accessibility =
+            "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+        const std::string inputMonitoring =
+            "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+        struct Case {
+            const char* name;
+            bool trusted;
+            bool tapFails;
+            AccessType inputMonitoring;
+            QString keyboard;
+            std::vector<std::string> remedies;
+            bool note;
+        };
+        const Case cases[] = {
+            {"trust missing",
+             false,
+             true,
+             AccessType::granted,
+             "Not listening to the keyboard: Velora has no accessibility access",
+             {accessibility},
+             true},
+            {"tap refused with trust",
+             true,
+             true,
+             AccessType::granted,
+             "Not listening to the keyboard: the system refused the key tap",
+             {accessibility},
+             true},
+            {"trust missing, input monitoring denied",
+             false,
+             true,
+             AccessType::denied,
+             "Not listening to the keyboard: Velora has no accessibility access",
+             {accessibility, inputMonitoring},
+             true},
+            {"input monitoring denied",
+             true,
+             false,
+             AccessType::denied,
+             "Listening to the keyboard",
+             {inputMonitoring},
+             false},
+            {"all well", true, false, AccessType::granted, "Listening to the keyboard", {}, false},
+        };
+        for (const auto& c : cases) {
+            cleanup();
+            init();
+            makeDesktop();
+            desktop->accessibility.setTrusted(c.trusted);
+            desktop->eventTap.setCreationFails(c.tapFails);
+            desktop->inputAccess.setAccess(c.inputMonitoring);
+            launch();
+            QVERIFY2(statusText(0) == c.keyboard, c.name);
+            QVERIFY2(statusRemedies() == c.remedies, c.name);
+            auto* note = window().mainView()->activateNote();
+            QVERIFY2(note->isVisibleTo(&window()) == c.note, c.name);
+        }
+        // The note goes as soon as a tap listens.
+        QVERIFY(!window().mainView()->activateNote()->isVisibleTo(&window()));
+        cleanup();
+        init();
+        makeDesktop();
+        desktop->accessibility.setTrusted(false);
+        desktop->eventTap.setCreationFails(true);
+        launch();
+        QVERIFY(window().mainView()->activateNote()->isVisibleTo(&window()));
+        desktop->accessibility.setTrusted(true);
+        desktop->eventTap.setCreationFails(false);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->engine()->isListening().value(), 5000);
+        QVERIFY(!window().mainView()->activateNote()->isVisibleTo(&window()));
+    }
+
+    // A Lightroom set to another language: its menu bar tells, read once off the main
+    // thread; the status box says what to do. An English one says nothing of the sort.
+    void aLightroomNotInEnglishShowsInTheStatus() {
+        const QString notEnglish(
+            "Lightroom's interface is not in English: Velora finds controls by their English "
+            "names (set Lightroom's language to English in its Preferences)");
+        const auto models =
+            std::filesystem::path(VELORA_SOURCE_DIR) / "src/platform/simulated/models";
+        const auto startLightroom = [this](const std::filesystem::path& model) {
+            const auto pid = desktop->workspace.launch(SimulatedApplication{
+                0, std::string(lightroomBundleIdentifier), "Adobe Lightroom Classic",
+                "/Applications/LrC.app", "14.3", false});
+            [&] { QVERIFY(desktop->accessibility.loadApplicationFile(pid, model).has_value()); }();
+            return pid;
+        };
+        launch();
+        const auto german = startLightroom(models / "lightroom-classic-14-de.json");
+        QTRY_COMPARE(statusText(3), notEnglish);
+        QVERIFY(!statusAction(3)->isVisibleTo(&window()));
+        // Read once: a poll asks nothing more.
+        const auto calls = desktop->accessibility.totalCallCount();
+        delegate->statusMonitor()->refresh();
+        QTest::qWait(50);
+        QCOMPARE(desktop->accessibility.totalCallCount(), calls);
+
+        // Quit, and an English Lightroom starts: it is read afresh.
+        QVERIFY(desktop->workspace.quit(german));
+        QTRY_COMPARE(statusText(3),
+                     QString("Lightroom Classic is not running: start it to use the shortcuts"));
+        (void)startLightroom(models / "lightroom-classic-14.json");
+        QTRY_COMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
+        QTest::qWait(100);
+        QCOMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
+    }
+
+    // A Lightroom running at launch is read then; one that does not answer shows nothing.
+    void aHungLightroomLeavesTheLanguageUnsaid() {
+        makeDesktop();
+        const auto pid = desktop->workspace.launch(SimulatedApplication{
+            0, std::string(lightroomBundleIdentifier), "Adobe Lightroom Classic",
+            "/Applications/LrC.app", "14.3", false});
+        QVERIFY(desktop->accessibility
+                    .loadApplicationFile(pid, std::filesystem::path(VELORA_SOURCE_DIR) /
+                                                  "src/platform/simulated/models/"
+                                                  "lightroom-classic-14-de.json")
+                    .has_value());
+        desktop->accessibility.setHung(pid, true);
+        desktop->userDefaults().set(std::string(messagingTimeoutKey), PropertyValue(0.05));
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(desktop->accessibility.timedOutCallCount(), std::uint64_t{1},
+                                  5000);
+        QTest::qWait(100);
+        QCOMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
+        // It answers again: the failed read is not guessed from, nor repeated.
+        desktop->accessibility.setHung(pid, false);
+        delegate->statusMonitor()->refresh();
+        QTest::qWait(100);
+        QCOMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
     }
 
     // Without trust: the system's own prompt, once, and no alert of ours; the tap is made
@@ -414,7 +564,8 @@ class AppTest final : public QObject {
         desktop->eventTap.setCreationFails(true);
         launch();
         QTRY_COMPARE(desktop->accessibility.trustPromptCount(), std::uint64_t{1});
-        QCOMPARE(statusText(0), QString("Not listening to the keyboard"));
+        QCOMPARE(statusText(0),
+                 QString("Not listening to the keyboard: Velora has no accessibility access"));
         QCOMPARE(statusText(1), QString("No accessibility access"));
         QCOMPARE(statusAction(1)->text(), QString("Open System Settings"));
         QVERIFY(alerts.shown().empty());

@@ -4,6 +4,10 @@
     tools/model/generate_model.py            # writes src/platform/simulated/models/lightroom-classic-14.json
     tools/model/generate_model.py --check    # fails when the committed model differs from the layout
 
+It writes a second model, lightroom-classic-14-de.json: the same window with the menu bar's
+top-level titles as a Lightroom set to German shows them, for the check that tells the user
+Velora needs Lightroom's interface in English.
+
 The layout (lightroom_classic_14_layout.json) describes the window in shorthand; this script turns
 every shorthand entry into accessibility elements with the stable ids that tests name
 (docs/model.md lists them). Run check_model.py afterwards: it walks the result the way Velora's
@@ -18,6 +22,23 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 LAYOUT = Path(__file__).resolve().parent / "lightroom_classic_14_layout.json"
 MODEL = ROOT / "src/platform/simulated/models/lightroom-classic-14.json"
+GERMAN_MODEL = ROOT / "src/platform/simulated/models/lightroom-classic-14-de.json"
+
+# The top-level menu titles of a Lightroom Classic set to German. Only the menu bar is
+# translated: nothing looks further once these titles tell the language.
+GERMAN_MENU_TITLES = {
+    "File": "Datei",
+    "Edit": "Bearbeiten",
+    "Library": "Bibliothek",
+    "Develop": "Entwickeln",
+    "Photo": "Foto",
+    "Metadata": "Metadaten",
+    "Settings": "Einstellungen",
+    "Tools": "Werkzeuge",
+    "View": "Ansicht",
+    "Window": "Fenster",
+    "Help": "Hilfe",
+}
 
 
 def element(role, id=None, subrole=None, attributes=None, children=None):
@@ -219,6 +240,16 @@ def build(layout):
     return {"name": layout["name"], "application": application}
 
 
+def german(layout):
+    """The layout with the menu bar's top-level titles in German and its own name."""
+    translated = json.loads(json.dumps(layout))
+    translated["name"] = layout["name"] + " (German)"
+    for entry in translated["menuBar"]:
+        if entry["title"] is not None:
+            entry["title"] = GERMAN_MENU_TITLES.get(entry["title"], entry["title"])
+    return translated
+
+
 def render(node, indent=0):
     """One element per line unless it has children, so diffs of the model stay readable."""
     pad = " " * indent
@@ -241,16 +272,17 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
     layout = json.loads(LAYOUT.read_text(encoding="utf-8"))
-    text = render_model(build(layout))
-    if json.loads(text) != build(layout):
-        sys.exit("internal error: rendered model does not parse back to itself")
-    if args.check:
-        if MODEL.read_text(encoding="utf-8") != text:
-            sys.exit(f"{MODEL} is out of date: run {Path(__file__).name}")
-        return
-    MODEL.parent.mkdir(parents=True, exist_ok=True)
-    MODEL.write_text(text, encoding="utf-8")
-    print(f"wrote {MODEL.relative_to(ROOT)}")
+    for path, source in ((MODEL, layout), (GERMAN_MODEL, german(layout))):
+        text = render_model(build(source))
+        if json.loads(text) != build(source):
+            sys.exit("internal error: rendered model does not parse back to itself")
+        if args.check:
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                sys.exit(f"{path} is out of date: run {Path(__file__).name}")
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+        print(f"wrote {path.relative_to(ROOT)}")
 
 
 if __name__ == "__main__":
