@@ -545,9 +545,11 @@ class AppTest final : public QObject {
         desktop->accessibility.setHung(pid, true);
         desktop->userDefaults().set(std::string(messagingTimeoutKey), PropertyValue(0.05));
         launch();
-        QTRY_COMPARE_WITH_TIMEOUT(desktop->accessibility.timedOutCallCount(), std::uint64_t{1},
-                                  5000);
-        QTest::qWait(100);
+        // Each reader (the menu titles, and the key equivalents of the open window) gives up
+        // at its first call that times out.
+        QTRY_VERIFY_WITH_TIMEOUT(desktop->accessibility.timedOutCallCount() >= 1, 5000);
+        QTest::qWait(300);
+        QVERIFY(desktop->accessibility.timedOutCallCount() <= 2);
         QCOMPARE(statusText(3), QString("Lightroom Classic 14.3 is running"));
         // It answers again: the failed read is not guessed from, nor repeated.
         desktop->accessibility.setHung(pid, false);
