@@ -21,6 +21,17 @@ Result<bool, AXFailure> hasRole(Accessibility& accessibility, const AXElement& e
     return roleMatches(view(*read), role);
 }
 
+Result<std::optional<AXElement>, AXFailure> firstWithRole(Accessibility& accessibility,
+                                                          const std::vector<AXElement>& elements,
+                                                          AXRole role) {
+    for (const auto& element : elements) {
+        const auto matches = hasRole(accessibility, element, role);
+        if (!matches) return fail(matches.error());
+        if (*matches) return std::optional<AXElement>(element);
+    }
+    return std::optional<AXElement>();
+}
+
 Result<bool, AXFailure> hasSubrole(Accessibility& accessibility, const AXElement& element,
                                    AXSubrole subrole) {
     auto read = readText(accessibility, element, axAttribute::subrole);

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "automation/ax_failure.hpp"
 #include "platform/accessibility.hpp"
@@ -45,5 +46,10 @@ inline constexpr std::array<std::string_view, 1> axSubroleNames{"AXDialog"};
                                               const AXElement& element, AXRole role);
 [[nodiscard]] Result<bool, AXFailure> hasSubrole(Accessibility& accessibility,
                                                  const AXElement& element, AXSubrole subrole);
+
+// The first of the elements whose role is `role`, asked one by one; an element whose role is
+// absent is passed over, one whose role cannot be read is a failure. None when no element has it.
+[[nodiscard]] Result<std::optional<AXElement>, AXFailure> firstWithRole(
+    Accessibility& accessibility, const std::vector<AXElement>& elements, AXRole role);
 
 }  // namespace velora

@@ -29,12 +29,7 @@ Result<std::optional<AXElement>, AXFailure> findMenuBar(Accessibility& accessibi
     const auto children = values.elements(axAttribute::children);
     if (!children) return fail(children.error());
     if (!*children) return std::optional<AXElement>();
-    for (const auto& child : **children) {
-        const auto isMenuBar = hasRole(accessibility, child, AXRole::menuBar);
-        if (!isMenuBar) return fail(isMenuBar.error());
-        if (*isMenuBar) return std::optional<AXElement>(child);
-    }
-    return std::optional<AXElement>();
+    return firstWithRole(accessibility, **children, AXRole::menuBar);
 }
 
 Result<std::vector<std::string>, AXFailure> titlesOfMenuBar(Accessibility& accessibility,

@@ -28,12 +28,7 @@ Result<std::optional<AXElement>, AXFailure> menuBar(Accessibility& accessibility
     const auto children = readElements(accessibility, application, axAttribute::children);
     if (!children) return fail(children.error());
     if (!*children) return std::optional<AXElement>();
-    for (const auto& child : **children) {
-        const auto isMenuBar = hasRole(accessibility, child, AXRole::menuBar);
-        if (!isMenuBar) return fail(isMenuBar.error());
-        if (*isMenuBar) return std::optional<AXElement>(child);
-    }
-    return std::optional<AXElement>();
+    return firstWithRole(accessibility, **children, AXRole::menuBar);
 }
 
 // The children of the first child titled exactly `title`, asked for in the same trip as its

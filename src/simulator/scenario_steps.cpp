@@ -153,10 +153,14 @@ Parsed<ScenarioAction> injectErrorStep(const Json& json) {
     return InjectErrorStep{*process, *id, *name, static_cast<AXErrorCode>(*code)};
 }
 
-Parsed<ScenarioAction> tapCreationStep(const Json& json) {
-    if (json == "fails") return TapCreationStep{true};
-    if (json == "works") return TapCreationStep{false};
-    return fail(DecodeError{"", "expected \"fails\" or \"works\", found " + describeJson(json)});
+// A step whose value is one of two words: `make` hears whether it is the first.
+template <class Make>
+Parsed<ScenarioAction> twoWordStep(const Json& json, std::string_view first,
+                                   std::string_view second, Make make) {
+    if (json == first) return ScenarioAction(make(true));
+    if (json == second) return ScenarioAction(make(false));
+    return fail(DecodeError{"", "expected \"" + std::string(first) + "\" or \"" +
+                                    std::string(second) + "\", found " + describeJson(json)});
 }
 
 Parsed<ScenarioAction> tapDisabledStep(const Json& json) {
@@ -262,24 +266,22 @@ const std::vector<std::pair<std::string_view, StepParser>>& stepParsers() {
              if (j != true) return fail(DecodeError{"", "expected true, found " + describeJson(j)});
              return ReleaseMainQueueStep{};
          }},
-        {"tapCreation", [](const Json& j, auto&) { return tapCreationStep(j); }},
+        {"tapCreation",
+         [](const Json& j, auto&) {
+             return twoWordStep(j, "fails", "works", [](bool f) { return TapCreationStep{f}; });
+         }},
         {"hang", [](const Json& j, auto&) { return hangStep(j, true); }},
         {"unhang", [](const Json& j, auto&) { return hangStep(j, false); }},
         {"holdAutomation", [](const Json& j, auto&) { return automationStep(j, true); }},
         {"releaseAutomation", [](const Json& j, auto&) { return automationStep(j, false); }},
         {"tapEnabling",
-         [](const Json& j, auto&) -> Parsed<ScenarioAction> {
-             if (j == "fails") return TapEnablingStep{true};
-             if (j == "works") return TapEnablingStep{false};
-             return fail(
-                 DecodeError{"", "expected \"fails\" or \"works\", found " + describeJson(j)});
+         [](const Json& j, auto&) {
+             return twoWordStep(j, "fails", "works", [](bool f) { return TapEnablingStep{f}; });
          }},
         {"accessibilityTrust",
-         [](const Json& j, auto&) -> Parsed<ScenarioAction> {
-             if (j == "granted") return AccessibilityTrustStep{true};
-             if (j == "revoked") return AccessibilityTrustStep{false};
-             return fail(
-                 DecodeError{"", "expected \"granted\" or \"revoked\", found " + describeJson(j)});
+         [](const Json& j, auto&) {
+             return twoWordStep(j, "granted", "revoked",
+                                [](bool trusted) { return AccessibilityTrustStep{trusted}; });
          }},
         {"secureInput",
          [](const Json& j, auto&) -> Parsed<ScenarioAction> {
