@@ -152,9 +152,8 @@ void AppDelegate::didFinishLaunching() {
     (void)ports_.crashReporter.start();
 
     // Listening first: making the engine may report its setup failure at once.
-    subscribers_.push_back(engineErrors_.listen([this](const LREngineError& error) {
-        queue_.post([this, error] { showSetupFailure(error); });
-    }));
+    subscribers_.push_back(engineErrors_.listen(
+        [this](const LREngineError& error) { later([this, error] { showSetupFailure(error); }); }));
 
     const float messagingTimeout = messagingTimeoutSetting(ports_.userDefaults, ports_.log);
     engine_ = std::make_unique<LREngine>(LREngineEnvironment{queue_, automation_, ports_.workspace,
@@ -162,7 +161,7 @@ void AppDelegate::didFinishLaunching() {
                                                              std::cout, messagingTimeout});
     // The state at launch is not announced; every later change is.
     subscribers_.push_back(engine_->isEnabled().subscribe([this](const bool& enabled) {
-        queue_.post([this, enabled] { hud_.announceEnabledState(enabled); });
+        later([this, enabled] { hud_.announceEnabledState(enabled); });
     }));
     subscribers_.push_back(engine_->actionReports().listen(
         [this](const LRActionReport& report) { showChangeIfAsked(report); }));
@@ -175,7 +174,7 @@ void AppDelegate::didFinishLaunching() {
     statusMonitor_->pluginInstallerRan(pluginBefore);
 
     // After the launch handler has returned.
-    queue_.post([this] { showMainWindow(); });
+    later([this] { showMainWindow(); });
 }
 
 void AppDelegate::watchTrust() {
@@ -195,9 +194,7 @@ void AppDelegate::watchTrust() {
             }
             if (!trustTimer_.isActive()) return;
             trustTimer_.stop();
-            queue_.post([this] {
-                hud_.showChange(HUDChange{tr("Velora is listening"), {}, false});
-            });
+            later([this] { hud_.showChange(HUDChange{tr("Velora is listening"), {}, false}); });
         }));
 }
 
@@ -220,7 +217,7 @@ void AppDelegate::showChangeIfAsked(const LRActionReport& report) {
     auto change = hudChange(report);
     if (!change) return;
     // The tap's thread waits for this key's verdict: the panel is drawn afterwards.
-    queue_.post([this, change = std::move(*change)] { hud_.showChange(change); });
+    later([this, change = std::move(*change)] { hud_.showChange(change); });
 }
 
 StatusActions AppDelegate::statusActions() {
@@ -300,7 +297,7 @@ void AppDelegate::announceOpening(const std::string& url) {
 void AppDelegate::openURLs(const std::vector<std::string>& urls) {
     if (urls.empty()) return;
     // Only the first URL of a batch is handled.
-    queue_.post([this, url = urls.front()] { (void)controller_.handleAnswerURL(url); });
+    later([this, url = urls.front()] { (void)controller_.handleAnswerURL(url); });
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
@@ -315,6 +312,11 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+void AppDelegate::later(std::function<void()> work) {
+    // Bound to the delegate: what is still queued when it goes is dropped, not run on it.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 }  // namespace velora

@@ -89,6 +89,8 @@ class AppDelegate final : public QObject {
     void showMainWindow();
     void showChangeIfAsked(const LRActionReport& report);
     void watchTrust();
+    // Runs the work on the main thread after the current turn, unless the delegate is gone.
+    void later(std::function<void()> work);
     // Has the status monitor read Lightroom's menu titles on the automation thread.
     void readMenuTitles(float messagingTimeout);
     [[nodiscard]] StatusActions statusActions();
