@@ -24,17 +24,10 @@ std::optional<PropertyValue> entryValue(plist_t node) {
 
 PropertyDictionary entriesOf(plist_t keyPairs) {
     PropertyDictionary entries;
-    plist_dict_iter rawIter = nullptr;
-    plist_dict_new_iter(keyPairs, &rawIter);
-    const MallocPtr<void> iter(rawIter);
-    for (;;) {
-        char* rawKey = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(keyPairs, iter.get(), &rawKey, &item);
-        const MallocPtr<char> key(rawKey);
-        if (!item || !key) break;
-        if (auto value = entryValue(item)) entries.insert_or_assign(key.get(), std::move(*value));
-    }
+    forEachDictionaryEntry(keyPairs, [&](std::string_view key, plist_t item) {
+        if (auto value = entryValue(item))
+            entries.insert_or_assign(std::string(key), std::move(*value));
+    });
     return entries;
 }
 

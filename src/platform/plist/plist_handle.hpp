@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <plist/plist.h>
 
@@ -28,6 +29,28 @@ struct MallocFree final {
 };
 template <class T>
 using MallocPtr = std::unique_ptr<T, MallocFree>;
+
+// Visits the entries of a libplist dictionary in order, as (key, node); the key lives for
+// the call only. A visitor that answers a Boolean stops the walk with false, and the walk then
+// answers false; otherwise it answers true.
+template <class Visit>
+bool forEachDictionaryEntry(plist_t dictionary, Visit visit) {
+    plist_dict_iter rawIter = nullptr;
+    plist_dict_new_iter(dictionary, &rawIter);
+    const MallocPtr<void> iter(rawIter);
+    for (;;) {
+        char* rawKey = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(dictionary, iter.get(), &rawKey, &item);
+        const MallocPtr<char> key(rawKey);
+        if (!item || !key) return true;
+        if constexpr (std::is_same_v<decltype(visit(std::string_view(), item)), bool>) {
+            if (!visit(std::string_view(key.get()), item)) return false;
+        } else {
+            visit(std::string_view(key.get()), item);
+        }
+    }
+}
 
 // The property list in `bytes` (binary or XML) once it passed the guards; why not
 // otherwise ("not a property list" when libplist cannot read it).

@@ -80,21 +80,6 @@ Result<PlistPtr, std::string> readDictionary(std::string_view bytes) {
     return root;
 }
 
-template <class Visit>
-void forEachEntry(plist_t dictionary, Visit visit) {
-    plist_dict_iter rawIter = nullptr;
-    plist_dict_new_iter(dictionary, &rawIter);
-    const MallocPtr<void> iter(rawIter);
-    for (;;) {
-        char* rawKey = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(dictionary, iter.get(), &rawKey, &item);
-        const MallocPtr<char> key(rawKey);
-        if (!item || !key) break;
-        visit(std::string(key.get()), item);
-    }
-}
-
 // Moves the file to the first free "<name>.corrupt-<stamp>[-n]". The rename itself refuses a
 // name that is taken, so a copy set aside by another process in the meantime is never
 // replaced. ENOENT when the file has gone.
@@ -175,7 +160,8 @@ PlistUserDefaults::Loaded PlistUserDefaults::load(const fs::path& file, const Op
         auto root = readDictionary(**bytes);
         if (root) {
             Loaded loaded;
-            forEachEntry(root->get(), [&](std::string key, plist_t item) {
+            forEachDictionaryEntry(root->get(), [&](std::string_view name, plist_t item) {
+                std::string key(name);
                 auto value = propertyValueOfPlist(item, "/" + key);
                 if (value) {
                     loaded.entries.insert_or_assign(std::move(key), std::move(*value));

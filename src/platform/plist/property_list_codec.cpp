@@ -96,19 +96,17 @@ Result<PropertyValue, std::string> fromDictionary(plist_t node, const std::strin
                                                   std::size_t depth,
                                                   const PropertyListLimits& limits) {
     PropertyDictionary dictionary;
-    plist_dict_iter rawIter = nullptr;
-    plist_dict_new_iter(node, &rawIter);
-    const MallocPtr<void> iter(rawIter);
-    for (;;) {
-        char* rawKey = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(node, iter.get(), &rawKey, &item);
-        const MallocPtr<char> key(rawKey);
-        if (!item || !key) break;
-        auto value = convert(item, where + "/" + key.get(), depth, limits);
-        if (!value) return fail(value.error());
-        dictionary.insert_or_assign(key.get(), std::move(*value));
-    }
+    std::optional<std::string> failure;
+    forEachDictionaryEntry(node, [&](std::string_view key, plist_t item) {
+        auto value = convert(item, where + "/" + std::string(key), depth, limits);
+        if (!value) {
+            failure = std::move(value.error());
+            return false;
+        }
+        dictionary.insert_or_assign(std::string(key), std::move(*value));
+        return true;
+    });
+    if (failure) return fail(std::move(*failure));
     return PropertyValue(std::move(dictionary));
 }
 
@@ -292,17 +290,8 @@ void findLosses(plist_t node, Losses& losses, std::size_t depth) {
         }
         case PLIST_DICT: {
             if (depth > PropertyListLimits{}.maximumDepth) return;
-            plist_dict_iter rawIter = nullptr;
-            plist_dict_new_iter(node, &rawIter);
-            const MallocPtr<void> iter(rawIter);
-            for (;;) {
-                char* rawKey = nullptr;
-                plist_t item = nullptr;
-                plist_dict_next_item(node, iter.get(), &rawKey, &item);
-                const MallocPtr<char> key(rawKey);
-                if (!item) break;
-                findLosses(item, losses, depth + 1);
-            }
+            forEachDictionaryEntry(
+                node, [&](std::string_view, plist_t item) { findLosses(item, losses, depth + 1); });
             return;
         }
         default:
