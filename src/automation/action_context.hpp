@@ -57,6 +57,10 @@ struct ActionJobContext final {
     // The running Lightroom Classic processes, when the action may send a command.
     std::vector<LRProcessFacts> lightroomProcesses;
 
+    // The same context with its calls made through `other` (a hang guard, a memo).
+    [[nodiscard]] ActionJobContext through(Accessibility& other) const {
+        return ActionJobContext{other, eventTap, workspace, settings, lightroomProcesses};
+    }
     // The process with this identifier, if it was running when the key was decided.
     [[nodiscard]] const LRProcessFacts* lightroom(std::int32_t processIdentifier) const;
     // Sends a command to the plug-in in that process. False when nothing was sent.

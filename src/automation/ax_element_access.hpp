@@ -1,6 +1,7 @@
 #pragma once
 
-// Thread-safety: main thread (every Accessibility call is made there).
+// Thread-safety: the thread that makes the calls: the main thread (the focus check) or the
+// automation thread (a key's job); nothing here is shared between them.
 //
 // The small vocabulary the automation layer speaks to Lightroom's accessibility tree, and
 // the rule that tells an attribute that is absent from a call that failed:

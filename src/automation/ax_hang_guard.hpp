@@ -1,6 +1,7 @@
 #pragma once
 
-// Thread-safety: main thread, for the length of one action.
+// Thread-safety: one thread, for the length of one check or job (the main thread's focus
+// check, or a job on the automation thread); each makes its own guard.
 //
 // The Accessibility calls of one action pass through this guard. An application that does
 // not answer within its messaging timeout fails a call with kAXErrorCannotComplete; every

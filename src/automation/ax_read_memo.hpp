@@ -1,6 +1,6 @@
 #pragma once
 
-// Thread-safety: main thread, for the length of one action.
+// Thread-safety: one thread, for the length of one job (each key's action makes its own).
 //
 // The answers Lightroom gave during one key press, so that no attribute of an element is
 // asked for twice in that press: two lookups that walk the same panel (a transform slider

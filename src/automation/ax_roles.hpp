@@ -1,6 +1,7 @@
 #pragma once
 
-// Thread-safety: main thread for the tests that read the element; the tables are constants.
+// Thread-safety: the tests that read an element run on the thread that calls them (main or
+// automation); the tables are constants.
 
 #include <array>
 #include <optional>

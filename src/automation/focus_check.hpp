@@ -1,6 +1,6 @@
 #pragma once
 
-// Thread-safety: main thread (every Accessibility call is made there).
+// Thread-safety: main thread (the key's verdict waits for it).
 
 #include "automation/lr_action.hpp"
 

@@ -72,8 +72,7 @@ auto guarded(Accessibility& accessibility, Run run) {
 
 bool isAIDenoise(const LRAction& action) {
     const auto* press = std::get_if<PressAction>(&action);
-    const auto* item = press ? std::get_if<LRMenuItem>(&press->actionable) : nullptr;
-    return item != nullptr && *item == LRMenuItem::aiDenoise;
+    return press != nullptr && isAIDenoise(press->actionable);
 }
 
 // Whether the action may send a command to the plug-in, and so needs Lightroom's processes.
@@ -138,9 +137,8 @@ ActionJobContext captureActionContext(ActionContext& context, const LRAction& ac
 LRActionReading performAfterFocus(const LRAction& action, ActionJobContext& context,
                                   const AXElement& application) {
     return guarded(context.accessibility, [&](Accessibility& ofThisPress) {
-        ActionJobContext guardedContext{ofThisPress, context.eventTap, context.workspace,
-                                        context.settings, context.lightroomProcesses};
-        return afterFocus(action, guardedContext, application);
+        auto ofThisJob = context.through(ofThisPress);
+        return afterFocus(action, ofThisJob, application);
     });
 }
 
@@ -148,9 +146,8 @@ LRActionReading performSliderStepsAfterFocus(std::span<const OffsetValueAction> 
                                              ActionJobContext& context,
                                              const AXElement& application) {
     return guarded(context.accessibility, [&](Accessibility& ofThisPress) {
-        ActionJobContext guardedContext{ofThisPress, context.eventTap, context.workspace,
-                                        context.settings, context.lightroomProcesses};
-        return stepSlider(steps, guardedContext, application);
+        auto ofThisJob = context.through(ofThisPress);
+        return stepSlider(steps, ofThisJob, application);
     });
 }
 
@@ -162,9 +159,8 @@ LRActionReading performReading(const LRAction& action, ActionContext& context,
             if (auto focus = checkFocus(ofThisPress, application); !focus)
                 return fail(focus.error());
         }
-        ActionJobContext guardedContext{ofThisPress, captured.eventTap, captured.workspace,
-                                        captured.settings, captured.lightroomProcesses};
-        return afterFocus(action, guardedContext, application);
+        auto ofThisPressContext = captured.through(ofThisPress);
+        return afterFocus(action, ofThisPressContext, application);
     });
 }
 

@@ -12,6 +12,9 @@
 
 namespace velora {
 
+// Whether the control is the AI Denoise menu command (which the plug-in runs from 14.3 on).
+[[nodiscard]] bool isAIDenoise(const PressActionable& actionable);
+
 // One or more steps of one slider, as one change (see performSliderStepsAfterFocus).
 [[nodiscard]] LRActionReading stepSlider(std::span<const OffsetValueAction> steps,
                                          ActionJobContext& context, const AXElement& application);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Thread-safety: main thread (every Accessibility call is made there).
+// Thread-safety: the thread that makes the calls (a key's job on the automation thread, or a
+// test); no state of its own.
 //
 // Finding a command in Lightroom's menu bar, and the two questions the slider action asks
 // of the menus: is a top-level menu there (the Library module shows "Library"), and does a

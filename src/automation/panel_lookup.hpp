@@ -1,6 +1,7 @@
 #pragma once
 
-// Thread-safety: main thread (every Accessibility call is made there).
+// Thread-safety: the thread that makes the calls (a key's job on the automation thread, or a
+// test); no state of its own.
 //
 // Finding a develop-panel control in Lightroom's accessibility tree. Lightroom's side
 // panels are windows of their own, identified by AXIdentifier "left" or "right"; a control

@@ -15,17 +15,17 @@ namespace {
 // The first version whose AI Denoise the plug-in runs.
 constexpr std::string_view pluginDenoiseVersion = "14.3";
 
-bool isAIDenoise(const PressActionable& actionable) {
-    const auto* item = std::get_if<LRMenuItem>(&actionable);
-    return item != nullptr && *item == LRMenuItem::aiDenoise;
-}
-
 // An unknown version keeps the menu command, which every version has.
 bool pluginRunsDenoise(const std::optional<std::string>& version) {
     return version && compareVersions(*version, pluginDenoiseVersion) >= 0;
 }
 
 }  // namespace
+
+bool isAIDenoise(const PressActionable& actionable) {
+    const auto* item = std::get_if<LRMenuItem>(&actionable);
+    return item != nullptr && *item == LRMenuItem::aiDenoise;
+}
 
 LRActionResult run(const PressAction& action, ActionJobContext& context,
                    const AXElement& application) {

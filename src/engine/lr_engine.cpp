@@ -41,8 +41,7 @@ LREngine::LREngine(const LREngineEnvironment& environment)
               environment.messagingTimeoutSeconds) {
     finder_.watchResponsiveness(
         responsiveness_, [this](std::int32_t processIdentifier, const AXElement& application) {
-            markNotResponding(environment_.actionContext.accessibility, application,
-                              processIdentifier, responsiveness_, environment_.automationQueue);
+            markTargetNotResponding(LRTarget{processIdentifier, application});
         });
     setupTap();
 }
@@ -226,10 +225,7 @@ TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
         if (!focus) {
             // Lightroom's focus is where typing belongs (a text field, for example): let it type.
             if (focus.error().isFocusError()) return TapVerdict::pass;
-            if (isNotResponding(focus.error())) {
-                markNotResponding(accessibility, target.application, target.processIdentifier,
-                                  responsiveness_, automation);
-            }
+            if (isNotResponding(focus.error())) markTargetNotResponding(target);
             return swallowWithReport(action, focus.error());
         }
     }
@@ -251,6 +247,12 @@ TapVerdict LREngine::dispatch(const LRAction& action, const LRTarget& target) {
         return swallowWithReport(action, LRBacklogFull{});
     }
     return TapVerdict::swallow;
+}
+
+void LREngine::markTargetNotResponding(const LRTarget& target) {
+    markNotResponding(environment_.actionContext.accessibility, target.application,
+                              target.processIdentifier, responsiveness_,
+                              environment_.automationQueue);
 }
 
 void LREngine::jobDone(const LRAction& action, const LRActionReading& result, std::size_t presses) {

@@ -150,6 +150,8 @@ class LREngine final {
     [[nodiscard]] TapVerdict swallowWithReport(const LRAction& action,
                                                const LRActionReport::Failure& failure);
     void report(const LRActionReport& report);
+    // Marks the process as not responding (and starts its probe); main thread.
+    void markTargetNotResponding(const LRTarget& target);
     // What a job found, on the main thread.
     void jobDone(const LRAction& action, const LRActionReading& result, std::size_t presses);
     // The system turned a tap off; the tap thread enabled it again. Main thread.
